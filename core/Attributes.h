@@ -1,0 +1,53 @@
+// The palette, the attribute state that SGR writes, and the rule that turns the state
+// into the two colours and the style of a cell.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "core/Bitmap.h"
+
+namespace tarvik {
+
+// Red in the lowest byte, green in the next, blue in the third.
+inline constexpr std::array<std::uint32_t, 16> kPaletteColorRef = {
+    0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0xC0C0C0,
+    0x808080, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF,
+};
+
+inline constexpr std::array<Pixel, 16> kPalette = [] {
+    std::array<Pixel, 16> p{};
+    for (std::size_t i = 0; i < p.size(); ++i) p[i] = PixelFromColorRef(kPaletteColorRef[i]);
+    return p;
+}();
+
+struct CellColours {
+    std::uint8_t textIndex;  // palette index of the ink
+    std::uint8_t backIndex;  // palette index of the cell's background
+    std::uint8_t style;      // StyleFlags
+};
+
+struct Attributes {
+    int DefaultFg = 7;
+    int DefaultBg = 0;
+    int CurrentFg = 7;
+    int CurrentBg = 0;
+    std::uint8_t StyleFlags = 0;
+    bool DimFlag = false;
+    bool ReverseFlag = false;
+    int DimOption = 0;  // 0 "enabled", 1 "bright #1", 2 "bright #2"
+
+    // SGR 0, the reset key: dim, reverse and styles off, default colours.
+    void ResetRendition();
+
+    // One SGR parameter value; values without a meaning change nothing.
+    void ApplySgr(int value);
+
+    // The cell colour rule: which palette entries a cell drawn now gets.
+    CellColours CellRule() const;
+
+    // Erased cells take the plain background colour: no offset, no reverse video.
+    Pixel EraseColour() const { return kPalette[CurrentBg & 15]; }
+};
+
+}  // namespace tarvik

@@ -1,0 +1,29 @@
+// What the terminal needs of the world around it. The window supplies the real ones;
+// tests and the replay tool supply recorders.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace tarvik {
+
+class TerminalHost {
+public:
+    virtual ~TerminalHost() = default;
+
+    // Sends bytes to the device as one write; false when nothing was sent (no link, or
+    // the write failed). Callers never retry.
+    virtual bool SerialWrite(std::span<const std::uint8_t> bytes) = 0;
+
+    // Sounds a tone and returns when it has ended.
+    virtual void Beep(int frequencyHz, int durationMs) = 0;
+
+    // Shows a message to the user and returns when it was dismissed.
+    virtual void ShowMessage(const std::string& text) = 0;
+
+    // Every byte the text screen shows as text or as BS, HT, LF or CR.
+    virtual void CaptureByte(std::uint8_t) {}
+};
+
+}  // namespace tarvik

@@ -1,0 +1,53 @@
+// The receive ring: 65,536 slots, at most 65,535 bytes waiting; what arrives while it is
+// full is dropped.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace tarvik {
+
+class RxRing {
+public:
+    static constexpr std::size_t kSize = 65536;
+
+    // The read step's filling rule: each byte goes in while there is room, the rest is
+    // discarded. Returns how many bytes were kept.
+    std::size_t Fill(std::span<const std::uint8_t> bytes) {
+        std::size_t kept = 0;
+        for (std::uint8_t b : bytes) {
+            const std::uint16_t next = static_cast<std::uint16_t>(RxHead + 1);
+            if (next == RxTail) continue;
+            data_[RxHead] = b;
+            RxHead = next;
+            ++kept;
+        }
+        return kept;
+    }
+
+    bool empty() const { return RxHead == RxTail; }
+    std::size_t waiting() const { return static_cast<std::uint16_t>(RxHead - RxTail); }
+    std::uint8_t take() {
+        const std::uint8_t b = data_[RxTail];
+        RxTail = static_cast<std::uint16_t>(RxTail + 1);
+        return b;
+    }
+    // Discards everything waiting.
+    void Empty() { RxHead = RxTail; }
+
+    // floor(100 x waiting / 65,536), at most 99.
+    int RingFillPercent() const {
+        const std::size_t percent = waiting() * 100 / kSize;
+        return percent > 99 ? 99 : static_cast<int>(percent);
+    }
+
+    std::uint16_t RxHead = 0;
+    std::uint16_t RxTail = 0;
+
+private:
+    std::array<std::uint8_t, kSize> data_{};
+};
+
+}  // namespace tarvik

@@ -1,0 +1,80 @@
+// One terminal: the text screen and its attributes, the receive ring and the road that
+// drains it, both interpreters, the graphics overlay and the command log. The window
+// owns one; a test builds one in a line.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "core/Attributes.h"
+#include "core/Clock.h"
+#include "core/CommandLog.h"
+#include "core/GlyphSource.h"
+#include "core/Host.h"
+#include "core/PendingError.h"
+#include "core/RxRing.h"
+#include "core/TextLayer.h"
+#include "core/TextScreen.h"
+#include "escape/EscapeInterpreter.h"
+#include "graphics/GfxLayer.h"
+#include "graphics/GraphicsInterpreter.h"
+
+namespace tarvik {
+
+class Terminal {
+public:
+    static constexpr std::uint32_t kDrainBudgetMs = 30;
+    static constexpr std::uint8_t kEnq = 5;
+    static constexpr std::uint8_t kAck = 6;
+
+    Terminal(const GlyphSource& glyphs, const Clock& clock, TerminalHost& host);
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    // The start-up clear: both layers blank, cursor home, overlay hidden, tick counters
+    // set to now.
+    void StartUp();
+
+    // The read step's fill: the bytes SerialRead delivered go into the ring.
+    std::size_t ReceiveBytes(std::span<const std::uint8_t> bytes) { return ring.Fill(bytes); }
+
+    // The drain: shows a pending message, or feeds ring bytes through the road for at
+    // most the budget.
+    void Timer2Timer();
+
+    // One byte through FeedEscape, FeedGraphics and on to the ENQ answer or the screen.
+    void FeedByte(std::uint8_t b) {
+        for (std::uint8_t e : escape.FeedEscape(b)) {
+            for (std::uint8_t g : graphics.FeedGraphics(e)) {
+                if (g == kEnq) {
+                    host_.SerialWrite({&kAck, 1});
+                } else {
+                    screen.TermPutChar(g);
+                }
+            }
+        }
+    }
+
+    std::uint32_t TicksSince(std::uint32_t t) const { return clock_.TicksSince(t); }
+    const Clock& clock() const { return clock_; }
+
+    Attributes attrs;
+    TextLayer textLayer;
+    TextScreen screen;
+    RxRing ring;
+    CommandLog log;
+    PendingError pendingError;
+    GfxLayer gfx;
+    bool OverlayVisible = false;
+    std::uint32_t LastRxTick = 0;
+    std::uint32_t LastTxTick = 0;
+    std::uint32_t LastSyncTick = 0;
+    EscapeInterpreter escape;
+    GraphicsInterpreter graphics;
+
+private:
+    const Clock& clock_;
+    TerminalHost& host_;
+};
+
+}  // namespace tarvik

@@ -1,0 +1,276 @@
+#include "escape/EscapeInterpreter.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <limits>
+
+namespace tarvik {
+
+namespace {
+
+constexpr std::int64_t kIntMax = std::numeric_limits<std::int32_t>::max();
+
+bool isDigit(std::uint8_t c) { return c >= '0' && c <= '9'; }
+
+// A run of decimal digits as a signed 32-bit value; nullopt when it does not fit.
+std::optional<int> decimal(std::string_view digits) {
+    std::int64_t v = 0;
+    for (char ch : digits) {
+        if (!isDigit(static_cast<std::uint8_t>(ch))) return std::nullopt;
+        v = v * 10 + (ch - '0');
+        if (v > kIntMax) return std::nullopt;
+    }
+    return static_cast<int>(v);
+}
+
+// A computed row or column is brought onto the grid before it reaches SetCursor, where
+// -1 would otherwise read as "leave unchanged" (cursor up by 3 from row 2 lands on 1).
+int onGrid(std::int64_t v, int last) { return static_cast<int>(std::clamp<std::int64_t>(v, 1, last)); }
+
+}  // namespace
+
+int ParamCount(std::string_view text) {
+    if (text.empty()) return 0;
+    int fields = 1;
+    for (char ch : text) {
+        if (ch == ';') {
+            ++fields;
+        } else if (!isDigit(static_cast<std::uint8_t>(ch))) {
+            return -1;
+        }
+    }
+    return fields;
+}
+
+int ParamValue(std::string_view text, int n) {
+    std::size_t start = 0;
+    for (int i = 1; i < n; ++i) {
+        const std::size_t semi = text.find(';', start);
+        if (semi == std::string_view::npos) return 0;
+        start = semi + 1;
+    }
+    const std::size_t end = std::min(text.find(';', start), text.size());
+    return decimal(text.substr(start, end - start)).value_or(0);
+}
+
+std::optional<int> SingleParam(std::string_view text) { return decimal(text); }
+
+std::span<const std::uint8_t> EscapeInterpreter::collect(std::uint8_t b) {
+    EscActive = true;
+    buf_[len_++] = b;
+    if (len_ == 1) return {};
+    if (len_ > kMaxSequence) return EscFail();
+
+    bool ok;
+    if (buf_[1] == '[') {
+        if (len_ == 2) return {};
+        if (isDigit(b) || b == ';' || b == '?') return {};
+        const std::string_view params(reinterpret_cast<const char*>(buf_.data()) + 2, len_ - 3);
+        ok = dispatchCsi(b, params);
+    } else {
+        ok = dispatchEsc(b);
+    }
+    if (!ok) return EscFail();
+    EscPass();
+    return {};
+}
+
+bool EscapeInterpreter::dispatchEsc(std::uint8_t second) {
+    TextScreen& s = screen_;
+    switch (second) {
+        case '7':
+            SavedCursor = {s.CursorCol,       s.CursorRow,     attrs_.CurrentFg,
+                           attrs_.CurrentBg,  attrs_.StyleFlags, attrs_.DimFlag,
+                           attrs_.ReverseFlag};
+            return true;
+        case '8':
+            if (SavedCursor.col > 0 && SavedCursor.row > 0) {
+                s.SetCursor(SavedCursor.col, SavedCursor.row);
+                attrs_.CurrentFg = SavedCursor.fg;
+                attrs_.CurrentBg = SavedCursor.bg;
+                attrs_.StyleFlags = SavedCursor.style;
+                attrs_.DimFlag = SavedCursor.dim;
+                attrs_.ReverseFlag = SavedCursor.reverse;
+                SavedCursor.col = -1;
+                SavedCursor.row = -1;
+            }
+            return true;
+        case 'D':
+            if (s.CursorRow < s.MarginBottom) {
+                s.SetCursor(-1, s.CursorRow + 1);
+            } else {
+                s.ScrollBlock(1, s.MarginTop, 80, s.MarginBottom, 1);
+            }
+            return true;
+        case 'E':
+            if (s.CursorRow < s.MarginBottom) {
+                s.SetCursor(1, s.CursorRow + 1);
+            } else {
+                s.ScrollBlock(1, s.MarginTop, 80, s.MarginBottom, 1);
+                s.SetCursor(1, -1);
+            }
+            return true;
+        case 'M':
+            if (s.CursorRow > s.MarginTop) {
+                s.SetCursor(-1, s.CursorRow - 1);
+            } else {
+                s.ScrollBlock(1, s.MarginTop, 80, s.MarginBottom, -1);
+            }
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool EscapeInterpreter::dispatchCsi(std::uint8_t final, std::string_view params) {
+    TextScreen& s = screen_;
+    const int r = s.CursorRow;
+    const int c = s.CursorCol;
+    // The finals that take one number.
+    auto single = [&]() { return SingleParam(params); };
+
+    switch (final) {
+        case 'A': {
+            auto n = single();
+            if (!n) return false;
+            const std::int64_t count = *n == 0 ? 1 : *n;
+            const std::int64_t row = r >= s.MarginTop ? std::max<std::int64_t>(r - count, s.MarginTop)
+                                                      : r - count;
+            s.SetCursor(-1, onGrid(row, 24));
+            return true;
+        }
+        case 'B': {
+            auto n = single();
+            if (!n) return false;
+            const std::int64_t count = *n == 0 ? 1 : *n;
+            const std::int64_t row = r <= s.MarginBottom
+                                         ? std::min<std::int64_t>(r + count, s.MarginBottom)
+                                         : r + count;
+            s.SetCursor(-1, onGrid(row, 24));
+            return true;
+        }
+        case 'C':
+        case 'D': {
+            auto n = single();
+            if (!n) return false;
+            const std::int64_t count = *n == 0 ? 1 : *n;
+            s.SetCursor(onGrid(final == 'C' ? c + count : c - count, 80), -1);
+            return true;
+        }
+        case 'H':
+        case 'f': {
+            const int k = ParamCount(params);
+            if (k < 0 || k >= 3) return false;
+            int row = 1, col = 1;
+            if (k >= 1) row = ParamValue(params, 1);
+            if (k == 2) col = ParamValue(params, 2);
+            s.SetCursor(col == 0 ? 1 : col, row == 0 ? 1 : row);
+            return true;
+        }
+        case 'J': {
+            auto n = single();
+            if (!n) return false;
+            if (*n == 0) {
+                s.EraseRect(c, r, 80, r);
+                if (r < 24) s.EraseRect(1, r + 1, 80, 24);
+            } else if (*n == 1) {
+                if (r > 1) s.EraseRect(1, 1, 80, r - 1);
+                s.EraseRect(1, r, c, r);
+            } else if (*n == 2) {
+                s.EraseRect(1, 1, 80, 24);
+            } else {
+                return false;
+            }
+            return true;
+        }
+        case 'K': {
+            auto n = single();
+            if (!n) return false;
+            if (*n == 0) {
+                s.EraseRect(c, r, 80, r);
+            } else if (*n == 1) {
+                s.EraseRect(1, r, c, r);
+            } else if (*n == 2) {
+                s.EraseRect(1, r, 80, r);
+            } else {
+                return false;
+            }
+            return true;
+        }
+        case 'h':
+            if (params == "?9") {
+                MouseReporting = true;
+            } else if (params == "?1006") {
+                MouseMode = 1;
+            } else if (params == "?1015") {
+                MouseMode = 2;
+            } else {
+                return false;
+            }
+            return true;
+        case 'l':
+            if (params == "?9") {
+                MouseReporting = false;
+            } else if (params == "?1006" || params == "?1015") {
+                MouseMode = 0;
+            } else {
+                return false;
+            }
+            return true;
+        case 'm': {
+            const std::string_view text = params.empty() ? std::string_view("0") : params;
+            const int k = ParamCount(text);
+            if (k < 0) return false;
+            for (int i = 1; i <= k; ++i) attrs_.ApplySgr(ParamValue(text, i));
+            return true;
+        }
+        case 'n': {
+            auto n = single();
+            if (!n || *n != 6) return false;
+            char report[32];
+            const int len = std::snprintf(report, sizeof report, "\x1b[%d;%dR", r, c);
+            host_.SerialWrite({reinterpret_cast<const std::uint8_t*>(report),
+                               static_cast<std::size_t>(len)});
+            return true;
+        }
+        case 'r': {
+            const int k = ParamCount(params);
+            if (k == 0) {
+                s.MarginTop = 1;
+                s.MarginBottom = 24;
+            } else if (k == 2) {
+                const int t = std::max(ParamValue(params, 1), 1);
+                const int bottom = std::min(ParamValue(params, 2), 24);
+                if (bottom > t) {
+                    s.MarginTop = t;
+                    s.MarginBottom = bottom;
+                }
+            } else {
+                return false;
+            }
+            s.SetCursor(1, 1);
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+void EscapeInterpreter::EscPass() {
+    log_.AddLogEntry(CommandLog::kPassEsc, {buf_.data() + 1, len_ - 1});
+    len_ = 0;
+    EscActive = false;
+    lastSyncTick_ = clock_.ticks();
+}
+
+std::span<const std::uint8_t> EscapeInterpreter::EscFail() {
+    log_.AddLogEntry(CommandLog::kFailEsc, {buf_.data() + 1, len_ - 1});
+    const std::size_t n = len_;
+    len_ = 0;
+    EscActive = false;
+    // The bytes stay in the buffer until the next call overwrites them.
+    return {buf_.data(), n};
+}
+
+}  // namespace tarvik
