@@ -23,6 +23,9 @@ public:
                         if ((style & 1) && x + 1 < w_ && ((ch * 7 + (x + 1) * 3 + y * 5) % 11) < 4)
                             ink = ch != 32;
                         if ((style & 2) && y == h_ - 1) ink = true;
+                        // The top-left pixel is always background, so a test can read a
+                        // cell's background colour there.
+                        if (x == 0 && y == 0) ink = false;
                         m[y * w_ + x] = ink ? 0xFFFFFFFFu : 0u;
                     }
                 }
