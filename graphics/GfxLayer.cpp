@@ -1,28 +1,127 @@
 #include "graphics/GfxLayer.h"
 
+#include <algorithm>
+
 namespace tarvik {
+
+namespace {
+
+// One axis of a block copy: a destination start, a source start and a length, brought
+// inside [0, limit) together so that what remains fits an int and the bitmap.
+struct CopySpan {
+    std::int64_t dst;
+    std::int64_t src;
+    std::int64_t len;
+};
+
+CopySpan clipSpan(CopySpan s, std::int64_t limit) {
+    if (s.dst < 0) {
+        s.src -= s.dst;
+        s.len += s.dst;
+        s.dst = 0;
+    }
+    if (s.src < 0) {
+        s.dst -= s.src;
+        s.len += s.src;
+        s.src = 0;
+    }
+    s.len = std::min({s.len, limit - s.dst, limit - s.src});
+    return s;
+}
+
+// Source, destination and vacated spans of one axis of a scroll over [lo, end) by d.
+// A shift as large as the region leaves no source: the whole region is vacated.
+struct ScrollAxis {
+    std::int64_t src;
+    std::int64_t dst;
+    std::int64_t len;
+    std::int64_t vacLo;
+    std::int64_t vacHi;
+};
+
+ScrollAxis scrollAxis(std::int64_t lo, std::int64_t end, std::int64_t d) {
+    const std::int64_t size = end - lo;
+    const std::int64_t shift = std::min(d < 0 ? -d : d, size);
+    ScrollAxis a{};
+    a.len = size - shift;
+    if (d < 0) {
+        a.src = lo + shift;
+        a.dst = lo;
+        a.vacLo = end - shift;
+        a.vacHi = end;
+    } else {
+        a.src = lo;
+        a.dst = lo + shift;
+        a.vacLo = lo;
+        a.vacHi = lo + shift;
+    }
+    return a;
+}
+
+}  // namespace
 
 GfxLayer::GfxLayer(int width, int height) : bitmap_(width, height) {}
 
-void GfxLayer::resize(int width, int height) { bitmap_.reset(width, height); }
+void GfxLayer::resize(int width, int height) {
+    bitmap_.reset(width, height);
+}
 
 void GfxLayer::ResetTools() {
-    penColor_ = 0x0000FF;
+    penColor_ = kDefaultPenColor;
     penWidth_ = 1;
 }
 
-void GfxLayer::GfxClear(int x1, int y1, int x2, int y2) {
-    bitmap_.fillRect(x1, y1, x2 + 1, y2 + 1, kBlackPixel);
+void GfxLayer::fillRect64(std::int64_t left, std::int64_t top, std::int64_t right,
+                          std::int64_t bottom, Pixel p) {
+    const std::int64_t w = bitmap_.width();
+    const std::int64_t h = bitmap_.height();
+    left = std::clamp<std::int64_t>(left, 0, w);
+    right = std::clamp<std::int64_t>(right, 0, w);
+    top = std::clamp<std::int64_t>(top, 0, h);
+    bottom = std::clamp<std::int64_t>(bottom, 0, h);
+    bitmap_.fillRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+                     static_cast<int>(bottom), p);
 }
 
-// The drawing operations arrive with the graphics command lines.
-void GfxLayer::GfxInk(int, int, int, int) {}
-void GfxLayer::GfxLine(int, int, int, int) {}
-void GfxLayer::GfxPlot(int, int) {}
-void GfxLayer::GfxArc(int, int, int, int, int, int) {}
-void GfxLayer::GfxFill(int, int) {}
-void GfxLayer::GfxMoveTo(int, int) {}
-void GfxLayer::GfxDrawTo(int, int) {}
-void GfxLayer::GfxScroll(int, int, int, int, int, int) {}
+void GfxLayer::GfxClear(int x1, int y1, int x2, int y2) {
+    fillRect64(x1, y1, std::int64_t{x2} + 1, std::int64_t{y2} + 1, kBlackPixel);
+}
+
+void GfxLayer::GfxInk(int r, int g, int b, int width) {
+    const auto c = [](int v) { return static_cast<std::uint32_t>(std::clamp(v, 0, 255)); };
+    penColor_ = c(r) + 256u * c(g) + 65536u * c(b);
+    if (width >= 0) penWidth_ = width;
+}
+
+void GfxLayer::GfxPlot(int x, int y) {
+    bitmap_.setPixel(x, y, penPixel());
+}
+
+void GfxLayer::GfxMoveTo(int x, int y) {
+    penX_ = x;
+    penY_ = y;
+}
+
+void GfxLayer::GfxScroll(int x1, int y1, int x2, int y2, int dx, int dy) {
+    if (dx == 0 && dy == 0) return;
+    const std::int64_t right = std::int64_t{x2} + 1;
+    const std::int64_t bottom = std::int64_t{y2} + 1;
+    // Corners in the opposite order name no region: there is nothing to move.
+    if (right <= x1 || bottom <= y1) return;
+
+    const ScrollAxis cols = scrollAxis(x1, right, dx);
+    const ScrollAxis rows = scrollAxis(y1, bottom, dy);
+    if (cols.len > 0 && rows.len > 0) {
+        const CopySpan c = clipSpan({cols.dst, cols.src, cols.len}, bitmap_.width());
+        const CopySpan r = clipSpan({rows.dst, rows.src, rows.len}, bitmap_.height());
+        if (c.len > 0 && r.len > 0) {
+            bitmap_.copyRect(static_cast<int>(c.dst), static_cast<int>(r.dst),
+                             static_cast<int>(c.src), static_cast<int>(r.src),
+                             static_cast<int>(c.len), static_cast<int>(r.len));
+        }
+    }
+    if (dx != 0) fillRect64(cols.vacLo, y1, cols.vacHi, bottom, kBlackPixel);
+    if (dy != 0) fillRect64(x1, rows.vacLo, right, rows.vacHi, kBlackPixel);
+}
 
 }  // namespace tarvik

@@ -1,15 +1,24 @@
 // The graphics overlay: a bitmap the size of the text layer whose black pixels are
 // transparent, and the drawing operations the host's command lines call.
+//
+// Every operation takes the host's signed 32-bit values as they come: coordinates far
+// outside the bitmap, corners in either order and any pen width are clipped or
+// normalised here, so nothing is ever written outside the bitmap and no work grows
+// with the size of the numbers, only with the part of the bitmap that is touched.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/Bitmap.h"
 
 namespace tarvik {
 
 class GfxLayer {
-public:
+  public:
+    // Red, as a colour value with red in the low byte.
+    static constexpr std::uint32_t kDefaultPenColor = 0x0000FF;
+
     GfxLayer(int width = 640, int height = 288);
 
     // A new size (the cell font changed); the picture becomes black.
@@ -22,14 +31,23 @@ public:
     // Pen red, width 1, brush black. The pen position is kept.
     void ResetTools();
 
+    // Blanks x1..x2 by y1..y2, both corners included; nothing when a corner pair is inverted.
     void GfxClear(int x1, int y1, int x2, int y2);
+    // Each component clamped to 0..255; a negative width keeps the width in use.
     void GfxInk(int r, int g, int b, int width);
+    // From (x1, y1), which is drawn, to (x2, y2), which a one-pixel pen leaves out; the
+    // pen position ends at (x2, y2).
     void GfxLine(int x1, int y1, int x2, int y2);
+    // One pixel in the pen colour whatever the pen width.
     void GfxPlot(int x, int y);
+    // Part of the ellipse inscribed in the rectangle, clockwise from compass angle a to
+    // compass angle b (degrees, 0 up, 90 right); the whole ellipse when they coincide.
     void GfxArc(int x1, int y1, int x2, int y2, int a, int b);
+    // Paints the 4-connected area around (x, y) that is bounded by the pen colour.
     void GfxFill(int x, int y);
     void GfxMoveTo(int x, int y);
     void GfxDrawTo(int x, int y);
+    // Moves the content of x1..x2 by y1..y2 by (dx, dy) and blanks what it leaves.
     void GfxScroll(int x1, int y1, int x2, int y2, int dx, int dy);
 
     // Red in the low byte, green next, blue in the third.
@@ -38,12 +56,31 @@ public:
     int penX() const { return penX_; }
     int penY() const { return penY_; }
 
-private:
+  private:
+    struct Seed {
+        int x;
+        int y;
+    };
+
+    Pixel penPixel() const { return PixelFromColorRef(penColor_); }
+    // The width the pen actually draws with: 0 draws like 1.
+    int drawWidth() const { return penWidth_ < 1 ? 1 : penWidth_; }
+
+    // [left, right) x [top, bottom) in 64-bit edges, clipped before it reaches the bitmap.
+    void fillRect64(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
+                    Pixel p);
+    void thinLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, Pixel p);
+    void wideLine(double ax, double ay, double bx, double by, double radius, Pixel p);
+    void drawLine(int x1, int y1, int x2, int y2);
+
     Bitmap bitmap_;
-    std::uint32_t penColor_ = 0x0000FF;
+    std::uint32_t penColor_ = kDefaultPenColor;
     int penWidth_ = 1;
     int penX_ = 0;
     int penY_ = 0;
+    // Kept between fills so that a fill allocates only when it needs more room than
+    // any fill before it.
+    std::vector<Seed> fillStack_;
 };
 
 }  // namespace tarvik

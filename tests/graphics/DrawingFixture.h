@@ -1,0 +1,50 @@
+// An overlay with its interpreter, driven by command lines as the host writes them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "GfxTestSupport.h"
+#include "core/Bitmap.h"
+#include "core/CommandLog.h"
+#include "graphics/GfxLayer.h"
+#include "graphics/GraphicsInterpreter.h"
+
+namespace tarvik::gfxtest {
+
+struct Drawing {
+    Drawing() { log.setVisible(true); }
+
+    // Feeds one byte string and returns what went on to the screen.
+    std::string feed(std::string_view bytes) {
+        std::string out;
+        for (const char c : bytes) {
+            for (const std::uint8_t b : gfx.FeedGraphics(static_cast<std::uint8_t>(c))) {
+                out.push_back(static_cast<char>(b));
+            }
+        }
+        return out;
+    }
+
+    // Command lines that must all be carried out.
+    void run(std::initializer_list<std::string_view> lines) {
+        for (const std::string_view l : lines) {
+            EXPECT_EQ(feed(Cmd(l)), "") << "rejected: " << l;
+        }
+    }
+
+    Pixel px(int x, int y) const { return layer.bitmap().at(x, y); }
+    Pixel pen() const { return PixelFromColorRef(layer.penColor()); }
+    bool lit(int x, int y) const { return px(x, y) != kBlackPixel; }
+
+    GfxLayer layer{640, 288};
+    CommandLog log;
+    RecordingHost host;
+    bool overlayVisible = false;
+    GraphicsInterpreter gfx{layer, log, host, overlayVisible};
+};
+
+}  // namespace tarvik::gfxtest
