@@ -1,0 +1,25 @@
+// A replay: recorded host output fed through a whole terminal's receive road, then its
+// final state reported and its layers pictured.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <span>
+
+#include "core/Terminal.h"
+#include "tools/replay/ReplayOptions.h"
+
+namespace tarvik::replay {
+
+// Every byte, in order, through ReceiveBytes and Timer2Timer, a ring's worth at a time
+// so that nothing is dropped. The terminal's clock must not advance, or the drain
+// budget would leave bytes behind.
+void FeedRecording(Terminal& terminal, std::span<const std::uint8_t> bytes);
+
+// The whole run after the command line was read: the terminal built from the options,
+// the recording fed, the pictures written and the report printed on `out`. Returns the
+// exit status. Needs a QGuiApplication for the cell font.
+int RunReplay(const ReplayOptions& options, std::span<const std::uint8_t> recording,
+              std::ostream& out, std::ostream& err);
+
+}  // namespace tarvik::replay

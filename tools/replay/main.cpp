@@ -1,0 +1,43 @@
+// tarvik-replay: feeds recorded host output through a headless terminal and reports
+// the state it ends in.
+#include <QGuiApplication>
+#include <cstdlib>
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+#include "tools/replay/Replay.h"
+#include "tools/replay/ReplayInput.h"
+#include "tools/replay/ReplayOptions.h"
+
+int main(int argc, char** argv) {
+    using namespace tarvik::replay;
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    const ParsedOptions parsed = ParseReplayOptions(args);
+    if (!parsed.error.empty()) {
+        std::cerr << "tarvik-replay: " << parsed.error << '\n';
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::cout << kReplayUsage;
+        return 0;
+    }
+    const InputBytes input = ReadInput(parsed.options.file);
+    if (!input.error.empty()) {
+        std::cerr << "tarvik-replay: " << input.error << '\n';
+        return 2;
+    }
+
+    // Fonts need a GUI application, but no screen: headless unless told otherwise.
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (!platform || !*platform) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Qt sees none of our arguments, so it cannot take any of them for its own.
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    QGuiApplication app(qtArgc, qtArgv);
+
+    return RunReplay(
+        parsed.options,
+        {reinterpret_cast<const std::uint8_t*>(input.bytes.data()), input.bytes.size()}, std::cout,
+        std::cerr);
+}
