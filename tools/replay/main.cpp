@@ -28,6 +28,12 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // Qt's own notes about the desktop session (a missing runtime folder and the like)
+    // would land on a standard error that scripts read; only its serious messages may.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::cerr << "tarvik-replay: " << text.toStdString() << '\n';
+    });
     // Fonts need a GUI application, but no screen: headless unless told otherwise.
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     if (!platform || !*platform) setenv("QT_QPA_PLATFORM", "offscreen", 1);
