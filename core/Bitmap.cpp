@@ -5,7 +5,9 @@
 
 namespace tarvik {
 
-Bitmap::Bitmap(int width, int height, Pixel fill) { reset(width, height, fill); }
+Bitmap::Bitmap(int width, int height, Pixel fill) {
+    reset(width, height, fill);
+}
 
 void Bitmap::reset(int width, int height, Pixel fill) {
     width_ = std::max(width, 0);
@@ -25,8 +27,16 @@ void Bitmap::fillRect(int left, int top, int right, int bottom, Pixel p) {
 void Bitmap::copyRect(int dx, int dy, int sx, int sy, int w, int h) {
     // Clip the pair so that both blocks lie inside the bitmap.
     auto clip = [](int& d, int& s, int& n, int limit) {
-        if (d < 0) { s -= d; n += d; d = 0; }
-        if (s < 0) { d -= s; n += s; s = 0; }
+        if (d < 0) {
+            s -= d;
+            n += d;
+            d = 0;
+        }
+        if (s < 0) {
+            d -= s;
+            n += s;
+            s = 0;
+        }
         n = std::min({n, limit - d, limit - s});
     };
     clip(dx, sx, w, width_);

@@ -19,30 +19,32 @@ constexpr Pixel PixelFromColorRef(std::uint32_t ref) {
     return MakePixel(ref & 0xFF, (ref >> 8) & 0xFF, (ref >> 16) & 0xFF);
 }
 
-constexpr int PixelRed(Pixel p) { return (p >> 16) & 0xFF; }
-constexpr int PixelGreen(Pixel p) { return (p >> 8) & 0xFF; }
-constexpr int PixelBlue(Pixel p) { return p & 0xFF; }
+constexpr int PixelRed(Pixel p) {
+    return (p >> 16) & 0xFF;
+}
+constexpr int PixelGreen(Pixel p) {
+    return (p >> 8) & 0xFF;
+}
+constexpr int PixelBlue(Pixel p) {
+    return p & 0xFF;
+}
 
 constexpr Pixel kBlackPixel = MakePixel(0, 0, 0);
 
 class Bitmap {
-public:
+  public:
     Bitmap() = default;
     Bitmap(int width, int height, Pixel fill = kBlackPixel);
 
     int width() const { return width_; }
     int height() const { return height_; }
-    bool contains(int x, int y) const {
-        return x >= 0 && y >= 0 && x < width_ && y < height_;
-    }
+    bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
 
     // Discards the picture and gives the bitmap a new size, filled with one colour.
     void reset(int width, int height, Pixel fill = kBlackPixel);
 
     Pixel* row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
-    const Pixel* row(int y) const {
-        return pixels_.data() + static_cast<std::size_t>(y) * width_;
-    }
+    const Pixel* row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
     Pixel* data() { return pixels_.data(); }
     const Pixel* data() const { return pixels_.data(); }
 
@@ -61,7 +63,7 @@ public:
     // outside the bitmap are simply not copied.
     void copyRect(int dx, int dy, int sx, int sy, int w, int h);
 
-private:
+  private:
     int width_ = 0;
     int height_ = 0;
     std::vector<Pixel> pixels_;

@@ -6,7 +6,7 @@
 namespace tarvik {
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual std::uint32_t ticks() const = 0;
 
@@ -16,14 +16,14 @@ public:
 
 // The system's monotonic clock.
 class MonotonicClock final : public Clock {
-public:
+  public:
     std::uint32_t ticks() const override;
 };
 
 // A clock that moves only when told to; `step` is added after every reading, so a test
 // can make time pass while the code under test runs.
 class FakeClock final : public Clock {
-public:
+  public:
     explicit FakeClock(std::uint32_t start = 0) : now_(start) {}
     std::uint32_t ticks() const override {
         const std::uint32_t t = now_;
@@ -34,7 +34,7 @@ public:
     void advance(std::uint32_t ms) { now_ += ms; }
     void setStep(std::uint32_t ms) { step_ = ms; }
 
-private:
+  private:
     mutable std::uint32_t now_;
     std::uint32_t step_ = 0;
 };

@@ -11,7 +11,7 @@
 namespace tarvik {
 
 class CommandLog {
-public:
+  public:
     static constexpr std::string_view kPassEsc = "PASS: <ESC>";
     static constexpr std::string_view kFailEsc = "FAIL: <ESC>";
     static constexpr std::string_view kPassDle = "PASS: <DLE>";
@@ -42,7 +42,7 @@ public:
         return c;
     }
 
-private:
+  private:
     void append(Line line);
 
     bool visible_ = false;

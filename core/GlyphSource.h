@@ -15,7 +15,7 @@ enum StyleBit : std::uint8_t {
 };
 
 class GlyphSource {
-public:
+  public:
     virtual ~GlyphSource() = default;
 
     virtual int cellWidth() const = 0;

@@ -9,7 +9,7 @@
 namespace tarvik {
 
 class TerminalHost {
-public:
+  public:
     virtual ~TerminalHost() = default;
 
     // Sends bytes to the device as one write; false when nothing was sent (no link, or

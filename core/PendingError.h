@@ -9,7 +9,7 @@
 namespace tarvik {
 
 class PendingError {
-public:
+  public:
     // A newer message replaces one that has not been shown yet.
     void Set(std::string text) {
         std::lock_guard lock(mutex_);
@@ -29,7 +29,7 @@ public:
         return text_;
     }
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::string text_;
 };

@@ -10,7 +10,7 @@
 namespace tarvik {
 
 class RxRing {
-public:
+  public:
     static constexpr std::size_t kSize = 65536;
 
     // The read step's filling rule: each byte goes in while there is room, the rest is
@@ -46,7 +46,7 @@ public:
     std::uint16_t RxHead = 0;
     std::uint16_t RxTail = 0;
 
-private:
+  private:
     std::array<std::uint8_t, kSize> data_{};
 };
 

@@ -10,7 +10,7 @@
 namespace tarvik {
 
 class SyntheticGlyphs final : public GlyphSource {
-public:
+  public:
     explicit SyntheticGlyphs(int width = 8, int height = 12) : w_(width), h_(height) {
         masks_.resize(static_cast<std::size_t>(4) * 256 * w_ * h_);
         for (int style = 0; style < 4; ++style) {
@@ -40,7 +40,7 @@ public:
         return masks_.data() + (static_cast<std::size_t>(s) * 256 + ch) * w_ * h_;
     }
 
-private:
+  private:
     std::uint32_t* slot(int ch, int style) {
         return masks_.data() + (static_cast<std::size_t>(style) * 256 + ch) * w_ * h_;
     }

@@ -22,7 +22,7 @@
 namespace tarvik {
 
 class Terminal {
-public:
+  public:
     static constexpr std::uint32_t kDrainBudgetMs = 30;
     static constexpr std::uint8_t kEnq = 5;
     static constexpr std::uint8_t kAck = 6;
@@ -72,7 +72,7 @@ public:
     EscapeInterpreter escape;
     GraphicsInterpreter graphics;
 
-private:
+  private:
     const Clock& clock_;
     TerminalHost& host_;
 };

@@ -4,7 +4,9 @@
 
 namespace tarvik {
 
-TextLayer::TextLayer(int cellWidth, int cellHeight) { reset(cellWidth, cellHeight); }
+TextLayer::TextLayer(int cellWidth, int cellHeight) {
+    reset(cellWidth, cellHeight);
+}
 
 void TextLayer::reset(int cellWidth, int cellHeight, Pixel fill) {
     cellW_ = std::max(cellWidth, 1);
@@ -43,10 +45,18 @@ void TextLayer::drawGlyph(int col, int row, const std::uint32_t* mask, Pixel ink
     const int stride = storage_.width();
     // The preset cell widths get loops the compiler can unroll and vectorise.
     switch (cellW_) {
-        case 8: blitFixed<8>(dst, stride, mask, cellH_, ink, back); break;
-        case 10: blitFixed<10>(dst, stride, mask, cellH_, ink, back); break;
-        case 12: blitFixed<12>(dst, stride, mask, cellH_, ink, back); break;
-        default: blitAny(dst, stride, mask, cellW_, cellH_, ink, back); break;
+        case 8:
+            blitFixed<8>(dst, stride, mask, cellH_, ink, back);
+            break;
+        case 10:
+            blitFixed<10>(dst, stride, mask, cellH_, ink, back);
+            break;
+        case 12:
+            blitFixed<12>(dst, stride, mask, cellH_, ink, back);
+            break;
+        default:
+            blitAny(dst, stride, mask, cellW_, cellH_, ink, back);
+            break;
     }
     dirty_ |= 1u << row;
 }

@@ -12,7 +12,7 @@
 namespace tarvik {
 
 class TextLayer {
-public:
+  public:
     static constexpr int kCols = 80;
     static constexpr int kRows = 24;
 
@@ -53,7 +53,7 @@ public:
         return d;
     }
 
-private:
+  private:
     Pixel* bandLine(int row, int y) { return storage_.row(band_[row] * cellH_ + y); }
     void markRows(int first, int last);
 

@@ -13,7 +13,7 @@
 namespace tarvik {
 
 class TextScreen {
-public:
+  public:
     static constexpr int kCols = TextLayer::kCols;
     static constexpr int kRows = TextLayer::kRows;
 
@@ -42,7 +42,7 @@ public:
     bool CursorDirty = false;
     std::uint8_t LastShownChar = 0;
 
-private:
+  private:
     void lineFeed();
     void printable(std::uint8_t b) {
         if (CursorCol > kCols) {

@@ -11,7 +11,9 @@ namespace {
 
 constexpr std::int64_t kIntMax = std::numeric_limits<std::int32_t>::max();
 
-bool isDigit(std::uint8_t c) { return c >= '0' && c <= '9'; }
+bool isDigit(std::uint8_t c) {
+    return c >= '0' && c <= '9';
+}
 
 // A run of decimal digits as a signed 32-bit value; nullopt when it does not fit.
 std::optional<int> decimal(std::string_view digits) {
@@ -26,7 +28,9 @@ std::optional<int> decimal(std::string_view digits) {
 
 // A computed row or column is brought onto the grid before it reaches SetCursor, where
 // -1 would otherwise read as "leave unchanged" (cursor up by 3 from row 2 lands on 1).
-int onGrid(std::int64_t v, int last) { return static_cast<int>(std::clamp<std::int64_t>(v, 1, last)); }
+int onGrid(std::int64_t v, int last) {
+    return static_cast<int>(std::clamp<std::int64_t>(v, 1, last));
+}
 
 }  // namespace
 
@@ -54,7 +58,9 @@ int ParamValue(std::string_view text, int n) {
     return decimal(text.substr(start, end - start)).value_or(0);
 }
 
-std::optional<int> SingleParam(std::string_view text) { return decimal(text); }
+std::optional<int> SingleParam(std::string_view text) {
+    return decimal(text);
+}
 
 std::span<const std::uint8_t> EscapeInterpreter::collect(std::uint8_t b) {
     EscActive = true;
@@ -80,9 +86,8 @@ bool EscapeInterpreter::dispatchEsc(std::uint8_t second) {
     TextScreen& s = screen_;
     switch (second) {
         case '7':
-            SavedCursor = {s.CursorCol,       s.CursorRow,     attrs_.CurrentFg,
-                           attrs_.CurrentBg,  attrs_.StyleFlags, attrs_.DimFlag,
-                           attrs_.ReverseFlag};
+            SavedCursor = {s.CursorCol,       s.CursorRow,    attrs_.CurrentFg,  attrs_.CurrentBg,
+                           attrs_.StyleFlags, attrs_.DimFlag, attrs_.ReverseFlag};
             return true;
         case '8':
             if (SavedCursor.col > 0 && SavedCursor.row > 0) {
@@ -135,8 +140,8 @@ bool EscapeInterpreter::dispatchCsi(std::uint8_t final, std::string_view params)
             auto n = single();
             if (!n) return false;
             const std::int64_t count = *n == 0 ? 1 : *n;
-            const std::int64_t row = r >= s.MarginTop ? std::max<std::int64_t>(r - count, s.MarginTop)
-                                                      : r - count;
+            const std::int64_t row =
+                r >= s.MarginTop ? std::max<std::int64_t>(r - count, s.MarginTop) : r - count;
             s.SetCursor(-1, onGrid(row, 24));
             return true;
         }
@@ -144,9 +149,8 @@ bool EscapeInterpreter::dispatchCsi(std::uint8_t final, std::string_view params)
             auto n = single();
             if (!n) return false;
             const std::int64_t count = *n == 0 ? 1 : *n;
-            const std::int64_t row = r <= s.MarginBottom
-                                         ? std::min<std::int64_t>(r + count, s.MarginBottom)
-                                         : r + count;
+            const std::int64_t row =
+                r <= s.MarginBottom ? std::min<std::int64_t>(r + count, s.MarginBottom) : r + count;
             s.SetCursor(-1, onGrid(row, 24));
             return true;
         }
@@ -230,8 +234,8 @@ bool EscapeInterpreter::dispatchCsi(std::uint8_t final, std::string_view params)
             if (!n || *n != 6) return false;
             char report[32];
             const int len = std::snprintf(report, sizeof report, "\x1b[%d;%dR", r, c);
-            host_.SerialWrite({reinterpret_cast<const std::uint8_t*>(report),
-                               static_cast<std::size_t>(len)});
+            host_.SerialWrite(
+                {reinterpret_cast<const std::uint8_t*>(report), static_cast<std::size_t>(len)});
             return true;
         }
         case 'r': {

@@ -32,13 +32,17 @@ struct SavedCursorState {
 };
 
 class EscapeInterpreter {
-public:
+  public:
     static constexpr std::uint8_t kEsc = 27;
     static constexpr std::size_t kMaxSequence = 250;
 
     EscapeInterpreter(TextScreen& screen, Attributes& attrs, CommandLog& log, TerminalHost& host,
                       const Clock& clock, std::uint32_t& lastSyncTick)
-        : screen_(screen), attrs_(attrs), log_(log), host_(host), clock_(clock),
+        : screen_(screen),
+          attrs_(attrs),
+          log_(log),
+          host_(host),
+          clock_(clock),
           lastSyncTick_(lastSyncTick) {}
 
     // One received byte in; the bytes that go on, valid until the next call.
@@ -57,7 +61,7 @@ public:
 
     std::span<const std::uint8_t> EscBuffer() const { return {buf_.data(), len_}; }
 
-private:
+  private:
     std::span<const std::uint8_t> collect(std::uint8_t b);
     bool dispatchCsi(std::uint8_t final, std::string_view params);
     bool dispatchEsc(std::uint8_t second);

@@ -13,7 +13,7 @@
 namespace {
 
 class NullHost final : public tarvik::TerminalHost {
-public:
+  public:
     bool SerialWrite(std::span<const std::uint8_t> bytes) override {
         sent += bytes.size();
         return online;

@@ -16,15 +16,23 @@ struct RuleCase {
 TEST(CellRule, DimmingOptionsTable) {
     const RuleCase cases[] = {
         // plain, dim, reverse, reverse+dim for each option, default colours
-        {0, 7, 0, false, false, 15, 0}, {0, 7, 0, true, false, 7, 0},
-        {0, 7, 0, false, true, 0, 15},  {0, 7, 0, true, true, 0, 7},
-        {1, 7, 0, false, false, 15, 0}, {1, 7, 0, true, false, 15, 0},
-        {1, 7, 0, false, true, 0, 15},  {1, 7, 0, true, true, 0, 15},
-        {2, 7, 0, false, false, 15, 0}, {2, 7, 0, true, false, 15, 0},
-        {2, 7, 0, false, true, 0, 15},  {2, 7, 0, true, true, 0, 15},
+        {0, 7, 0, false, false, 15, 0},
+        {0, 7, 0, true, false, 7, 0},
+        {0, 7, 0, false, true, 0, 15},
+        {0, 7, 0, true, true, 0, 7},
+        {1, 7, 0, false, false, 15, 0},
+        {1, 7, 0, true, false, 15, 0},
+        {1, 7, 0, false, true, 0, 15},
+        {1, 7, 0, true, true, 0, 15},
+        {2, 7, 0, false, false, 15, 0},
+        {2, 7, 0, true, false, 15, 0},
+        {2, 7, 0, false, true, 0, 15},
+        {2, 7, 0, true, true, 0, 15},
         // a background colour brightens only under option 2
-        {0, 7, 4, false, false, 15, 4}, {1, 7, 4, false, false, 15, 4},
-        {2, 7, 4, false, false, 15, 12}, {2, 1, 1, false, false, 9, 9},
+        {0, 7, 4, false, false, 15, 4},
+        {1, 7, 4, false, false, 15, 4},
+        {2, 7, 4, false, false, 15, 12},
+        {2, 1, 1, false, false, 9, 9},
         {2, 0, 0, false, false, 8, 0},
     };
     for (const RuleCase& c : cases) {
@@ -35,10 +43,10 @@ TEST(CellRule, DimmingOptionsTable) {
         a.DimFlag = c.dim;
         a.ReverseFlag = c.reverse;
         const CellColours got = a.CellRule();
-        EXPECT_EQ(got.textIndex, c.text) << c.dimOption << " fg" << c.fg << " bg" << c.bg
-                                         << " dim" << c.dim << " rev" << c.reverse;
-        EXPECT_EQ(got.backIndex, c.back) << c.dimOption << " fg" << c.fg << " bg" << c.bg
-                                         << " dim" << c.dim << " rev" << c.reverse;
+        EXPECT_EQ(got.textIndex, c.text) << c.dimOption << " fg" << c.fg << " bg" << c.bg << " dim"
+                                         << c.dim << " rev" << c.reverse;
+        EXPECT_EQ(got.backIndex, c.back) << c.dimOption << " fg" << c.fg << " bg" << c.bg << " dim"
+                                         << c.dim << " rev" << c.reverse;
         // Erasing ignores dimming and reverse video.
         EXPECT_EQ(a.EraseColour(), kPalette[c.bg]);
     }

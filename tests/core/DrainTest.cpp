@@ -6,7 +6,7 @@ namespace tarvik::testing {
 namespace {
 
 class DrainTest : public TerminalTest {
-protected:
+  protected:
     void receive(std::string_view s) {
         terminal->ReceiveBytes({reinterpret_cast<const std::uint8_t*>(s.data()), s.size()});
     }
@@ -62,7 +62,7 @@ TEST_F(DrainTest, APendingMessageIsShownOnceAndNothingIsDrainedThatTick) {
 // A message box keeps the event loop running, so a drain tick can start inside the one
 // showing a message; the message must not come twice.
 class ReenteringHost : public RecordingHost {
-public:
+  public:
     void ShowMessage(const std::string& text) override {
         RecordingHost::ShowMessage(text);
         if (inner && depth++ == 0) inner->Timer2Timer();
@@ -87,7 +87,9 @@ TEST(DrainReentry, ANestedTickDrainsButDoesNotShowTheSameMessage) {
 }
 
 TEST_F(DrainTest, EnqIsAnsweredWithAckAndNotShown) {
-    receive("a\x05" "b\x05\x05");
+    receive(
+        "a\x05"
+        "b\x05\x05");
     terminal->Timer2Timer();
     EXPECT_EQ(host.sent, "\x06\x06\x06");
     EXPECT_EQ(host.writes, 3);

@@ -38,7 +38,7 @@ TEST(RxRing, IndexesWrapAroundAndOrderIsKept) {
 }
 
 TEST(RxRing, FillPercentRoundsDown) {
-    const std::pair<std::size_t, int> cases[] = {{0, 0}, {655, 0}, {656, 1}, {6554, 10},
+    const std::pair<std::size_t, int> cases[] = {{0, 0},      {655, 0},    {656, 1},   {6554, 10},
                                                  {45875, 69}, {45876, 70}, {65535, 99}};
     for (auto [n, percent] : cases) {
         auto ring = std::make_unique<RxRing>();

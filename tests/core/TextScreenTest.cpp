@@ -6,7 +6,7 @@ namespace tarvik::testing {
 namespace {
 
 class TextScreenTest : public TerminalTest {
-protected:
+  protected:
     TextScreen& screen() { return terminal->screen; }
 };
 

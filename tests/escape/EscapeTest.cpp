@@ -73,13 +73,12 @@ const SeqCase kSequences[] = {
     {"up zero is one", 9, 9, 1, 24, esc("[0A"), 9, 8, "000001  PASS: <ESC>[0A", ""},
     {"up stops at the top margin", 9, 5, 5, 20, esc("[3A"), 9, 5, "000001  PASS: <ESC>[3A", ""},
     {"up above the region", 9, 2, 5, 20, esc("[3A"), 9, 1, "000001  PASS: <ESC>[3A", ""},
-    {"up with two fields", 9, 9, 1, 24, esc("[1;1A"), 0, 0, "000001  FAIL: <ESC>[1;1A",
-     "[1;1A"},
-    {"down stops at the bottom margin", 9, 18, 5, 20, esc("[9B"), 9, 20,
-     "000001  PASS: <ESC>[9B", ""},
+    {"up with two fields", 9, 9, 1, 24, esc("[1;1A"), 0, 0, "000001  FAIL: <ESC>[1;1A", "[1;1A"},
+    {"down stops at the bottom margin", 9, 18, 5, 20, esc("[9B"), 9, 20, "000001  PASS: <ESC>[9B",
+     ""},
     {"down below the region", 9, 21, 5, 20, esc("[9B"), 9, 24, "000001  PASS: <ESC>[9B", ""},
-    {"down by the most", 9, 1, 1, 24, esc("[2147483647B"), 9, 24,
-     "000001  PASS: <ESC>[2147483647B", ""},
+    {"down by the most", 9, 1, 1, 24, esc("[2147483647B"), 9, 24, "000001  PASS: <ESC>[2147483647B",
+     ""},
     {"right", 9, 9, 1, 24, esc("[C"), 10, 9, "000001  PASS: <ESC>[C", ""},
     {"right by the most", 9, 9, 1, 24, esc("[2147483647C"), 80, 9,
      "000001  PASS: <ESC>[2147483647C", ""},
@@ -111,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Escape, Sequences, ::testing::ValuesIn(kSequences),
                          [](const auto& p) { return std::to_string(p.index); });
 
 class EscapeTest : public TerminalTest {
-protected:
+  protected:
     TextScreen& s() { return terminal->screen; }
     Attributes& a() { return terminal->attrs; }
     void fillScreen() {
@@ -336,11 +335,12 @@ TEST(EscapeSplit, EverySplitPointGivesTheSameState) {
         part(std::string_view(stream).substr(split));
         Bitmap picture;
         t->textLayer.copyTo(picture);
-        return std::make_tuple(t->screen.TextGrid, t->screen.CursorCol, t->screen.CursorRow,
-                               t->attrs.CurrentFg, t->attrs.CurrentBg, host.sent,
-                               std::vector<std::string>(t->log.lines().begin(), t->log.lines().end()),
-                               std::vector<Pixel>(picture.data(),
-                                                  picture.data() + picture.width() * picture.height()));
+        return std::make_tuple(
+            t->screen.TextGrid, t->screen.CursorCol, t->screen.CursorRow, t->attrs.CurrentFg,
+            t->attrs.CurrentBg, host.sent,
+            std::vector<std::string>(t->log.lines().begin(), t->log.lines().end()),
+            std::vector<Pixel>(picture.data(),
+                               picture.data() + picture.width() * picture.height()));
     };
     const auto whole = run(stream.size());
     for (std::size_t split = 0; split < stream.size(); ++split) {

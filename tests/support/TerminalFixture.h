@@ -17,7 +17,7 @@
 namespace tarvik::testing {
 
 class RecordingHost : public TerminalHost {
-public:
+  public:
     bool SerialWrite(std::span<const std::uint8_t> bytes) override {
         ++writes;
         if (!online) return false;
@@ -39,7 +39,7 @@ public:
 };
 
 class TerminalTest : public ::testing::Test {
-protected:
+  protected:
     TerminalTest() : terminal(std::make_unique<Terminal>(glyphs, clock, host)) {
         terminal->StartUp();
         terminal->log.setVisible(true);
@@ -63,7 +63,8 @@ protected:
     // The pixel at the top-left corner of a cell (1-based), which the synthetic font
     // leaves as background for every glyph.
     Pixel cellBackground(int c, int r) const {
-        return terminal->textLayer.pixel((c - 1) * glyphs.cellWidth(), (r - 1) * glyphs.cellHeight());
+        return terminal->textLayer.pixel((c - 1) * glyphs.cellWidth(),
+                                         (r - 1) * glyphs.cellHeight());
     }
 
     std::vector<std::string> logLines() const {
@@ -77,6 +78,8 @@ protected:
 };
 
 // "\x1b" spelled ESC in test tables reads better.
-inline std::string esc(std::string_view rest) { return "\x1b" + std::string(rest); }
+inline std::string esc(std::string_view rest) {
+    return "\x1b" + std::string(rest);
+}
 
 }  // namespace tarvik::testing
