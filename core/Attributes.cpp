@@ -34,18 +34,4 @@ void Attributes::ApplySgr(int v) {
     }
 }
 
-CellColours Attributes::CellRule() const {
-    int textOffset = 8;
-    int backOffset = 0;
-    if (DimOption == 0) {
-        textOffset = DimFlag ? 0 : 8;
-    } else if (DimOption == 2) {
-        backOffset = CurrentBg != 0 ? 8 : 0;
-    }
-    const auto text = static_cast<std::uint8_t>((CurrentFg | textOffset) & 15);
-    const auto back = static_cast<std::uint8_t>((CurrentBg | backOffset) & 15);
-    if (ReverseFlag) return {back, text, StyleFlags};
-    return {text, back, StyleFlags};
-}
-
 }  // namespace tarvik

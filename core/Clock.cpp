@@ -9,9 +9,10 @@ std::uint32_t MonotonicClock::ticks() const {
     // few milliseconds is finer than the tick counter the timing rules were made for.
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
-    const auto ms = static_cast<std::uint64_t>(ts.tv_sec) * 1000u +
-                    static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;
-    return static_cast<std::uint32_t>(ms);
+    // Milliseconds modulo 2^32, formed in 32 bits: the wrap makes the high part of the
+    // seconds irrelevant.
+    return static_cast<std::uint32_t>(ts.tv_sec) * 1000u +
+           static_cast<std::uint32_t>(ts.tv_nsec) / 1000000u;
 }
 
 }  // namespace tarvik

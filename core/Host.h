@@ -21,9 +21,14 @@ class TerminalHost {
 
     // Shows a message to the user and returns when it was dismissed.
     virtual void ShowMessage(const std::string& text) = 0;
+};
 
-    // Every byte the text screen shows as text or as BS, HT, LF or CR.
-    virtual void CaptureByte(std::uint8_t) {}
+// Where shown bytes go while a capture runs: every byte the text screen shows as text or
+// as BS, HT, LF or CR, in order.
+class CaptureSink {
+  public:
+    virtual ~CaptureSink() = default;
+    virtual void CaptureByte(std::uint8_t b) = 0;
 };
 
 }  // namespace tarvik

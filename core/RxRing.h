@@ -2,9 +2,11 @@
 // full is dropped.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 namespace tarvik {
@@ -16,14 +18,14 @@ class RxRing {
     // The read step's filling rule: each byte goes in while there is room, the rest is
     // discarded. Returns how many bytes were kept.
     std::size_t Fill(std::span<const std::uint8_t> bytes) {
-        std::size_t kept = 0;
-        for (std::uint8_t b : bytes) {
-            const std::uint16_t next = static_cast<std::uint16_t>(RxHead + 1);
-            if (next == RxTail) continue;
-            data_[RxHead] = b;
-            RxHead = next;
-            ++kept;
-        }
+        // Room for as many as fit before the slot behind RxTail; the rest is dropped.
+        const std::size_t room = kSize - 1 - waiting();
+        const std::size_t kept = bytes.size() < room ? bytes.size() : room;
+        // At most two copies: up to the end of the array, then from its start.
+        const std::size_t first = std::min<std::size_t>(kept, kSize - RxHead);
+        std::memcpy(data_.data() + RxHead, bytes.data(), first);
+        std::memcpy(data_.data(), bytes.data() + first, kept - first);
+        RxHead = static_cast<std::uint16_t>(RxHead + kept);
         return kept;
     }
 

@@ -44,6 +44,12 @@ class Terminal {
 
     // One byte through FeedEscape, FeedGraphics and on to the ENQ answer or the screen.
     void FeedByte(std::uint8_t b) {
+        // Outside any sequence or command line, a byte from 32 up passes both filters as
+        // it is (they act only on ESC, DLE and LF) and is never ENQ: straight to the screen.
+        if (b >= 32 && !escape.EscActive && !graphics.GfxActive) {
+            screen.PutPrintable(b);
+            return;
+        }
         for (std::uint8_t e : escape.FeedEscape(b)) {
             for (std::uint8_t g : graphics.FeedGraphics(e)) {
                 if (g == kEnq) {

@@ -2,7 +2,31 @@
 
 #include <algorithm>
 
+#include "core/PixelOps.h"
+
 namespace tarvik {
+
+namespace {
+
+// The preset shapes are built twice, for AVX2 and for the baseline, and the loader picks
+// one for the processor at hand: with AVX2 a row of 8 pixels is one operation.
+#define TARVIK_BLIT_PRESET(W, H)                                                        \
+    __attribute__((target_clones("avx2", "default"))) void blit##W##x##H(               \
+        Pixel* dst, std::size_t stride, const std::uint32_t* mask, int, int, Pixel ink, \
+        Pixel back) {                                                                   \
+        pixelops::blit<W, H>(dst, stride, mask, ink, back);                             \
+    }
+TARVIK_BLIT_PRESET(8, 12)
+TARVIK_BLIT_PRESET(12, 16)
+TARVIK_BLIT_PRESET(10, 18)
+#undef TARVIK_BLIT_PRESET
+
+void blitOther(Pixel* dst, std::size_t stride, const std::uint32_t* mask, int w, int h, Pixel ink,
+               Pixel back) {
+    pixelops::blitAny(dst, stride, mask, w, h, ink, back);
+}
+
+}  // namespace
 
 TextLayer::TextLayer(int cellWidth, int cellHeight) {
     reset(cellWidth, cellHeight);
@@ -12,7 +36,19 @@ void TextLayer::reset(int cellWidth, int cellHeight, Pixel fill) {
     cellW_ = std::max(cellWidth, 1);
     cellH_ = std::max(cellHeight, 1);
     storage_.reset(cellW_ * kCols, cellH_ * kRows, fill);
+    // The preset cell sizes get loops unrolled for their exact shape.
+    if (cellW_ == 8 && cellH_ == 12) {
+        blit_ = blit8x12;
+    } else if (cellW_ == 12 && cellH_ == 16) {
+        blit_ = blit12x16;
+    } else if (cellW_ == 10 && cellH_ == 18) {
+        blit_ = blit10x18;
+    } else {
+        blit_ = blitOther;
+    }
     for (int r = 0; r < kRows; ++r) band_[r] = static_cast<std::uint8_t>(r);
+    pending_.fill(kNothingPending);
+    pendingBands_ = 0;
     markRows(0, kRows - 1);
 }
 
@@ -21,61 +57,44 @@ void TextLayer::markRows(int first, int last) {
     dirty_ |= upto & ~((1u << first) - 1);
 }
 
-namespace {
-
-template <int W>
-void blitFixed(Pixel* dst, int stride, const std::uint32_t* mask, int h, Pixel ink, Pixel back) {
-    for (int y = 0; y < h; ++y, dst += stride, mask += W) {
-        for (int x = 0; x < W; ++x) dst[x] = (ink & mask[x]) | (back & ~mask[x]);
-    }
-}
-
-void blitAny(Pixel* dst, int stride, const std::uint32_t* mask, int w, int h, Pixel ink,
-             Pixel back) {
-    for (int y = 0; y < h; ++y, dst += stride, mask += w) {
-        for (int x = 0; x < w; ++x) dst[x] = (ink & mask[x]) | (back & ~mask[x]);
-    }
-}
-
-}  // namespace
-
-void TextLayer::drawGlyph(int col, int row, const std::uint32_t* mask, Pixel ink, Pixel back) {
-    if (col < 0 || col >= kCols || row < 0 || row >= kRows) return;
-    Pixel* dst = bandLine(row, 0) + col * cellW_;
-    const int stride = storage_.width();
-    // The preset cell widths get loops the compiler can unroll and vectorise.
-    switch (cellW_) {
-        case 8:
-            blitFixed<8>(dst, stride, mask, cellH_, ink, back);
-            break;
-        case 10:
-            blitFixed<10>(dst, stride, mask, cellH_, ink, back);
-            break;
-        case 12:
-            blitFixed<12>(dst, stride, mask, cellH_, ink, back);
-            break;
-        default:
-            blitAny(dst, stride, mask, cellW_, cellH_, ink, back);
-            break;
-    }
-    dirty_ |= 1u << row;
-}
-
 void TextLayer::fillCells(int col1, int row1, int col2, int row2, Pixel fill) {
     col1 = std::max(col1, 0);
     row1 = std::max(row1, 0);
     col2 = std::min(col2, kCols - 1);
     row2 = std::min(row2, kRows - 1);
     if (col1 > col2 || row1 > row2) return;
-    const int x0 = col1 * cellW_;
-    const int x1 = (col2 + 1) * cellW_;
     for (int r = row1; r <= row2; ++r) {
-        for (int y = 0; y < cellH_; ++y) {
-            Pixel* line = bandLine(r, y);
-            std::fill(line + x0, line + x1, fill);
-        }
+        std::fill(pending_.begin() + band_[r] * kCols + col1,
+                  pending_.begin() + band_[r] * kCols + col2 + 1, fill);
+        pendingBands_ |= 1u << band_[r];
     }
     markRows(row1, row2);
+}
+
+void TextLayer::finishRow(int row) const {
+    const int band = band_[row];
+    if ((pendingBands_ & (1u << band)) == 0) return;
+    pendingBands_ &= ~(1u << band);
+    Pixel* owed = pending_.data() + band * kCols;
+    // Runs of cells owed the same colour are painted as one span per pixel line.
+    for (int c = 0; c < kCols;) {
+        const Pixel colour = owed[c];
+        if (colour == kNothingPending) {
+            ++c;
+            continue;
+        }
+        int end = c + 1;
+        while (end < kCols && owed[end] == colour) ++end;
+        for (int y = 0; y < cellH_; ++y)
+            pixelops::fill(bandLine(row, y) + c * cellW_, (end - c) * cellW_, colour);
+        std::fill(owed + c, owed + end, kNothingPending);
+        c = end;
+    }
+}
+
+void TextLayer::finishAll() const {
+    if (pendingBands_ == 0) return;
+    for (int r = 0; r < kRows; ++r) finishRow(r);
 }
 
 void TextLayer::scroll(int col1, int top, int col2, int bottom, bool up, Pixel fill) {
@@ -85,7 +104,8 @@ void TextLayer::scroll(int col1, int top, int col2, int bottom, bool up, Pixel f
     bottom = std::min(bottom, kRows - 1);
     if (col1 > col2 || top > bottom) return;
     if (col1 == 0 && col2 == kCols - 1) {
-        // Full width: rotate the row references, then blank the band that came round.
+        // Full width: rotate the row references (blanks still owed travel with their
+        // bands), then blank the row that came round.
         if (up) {
             std::rotate(band_.begin() + top, band_.begin() + top + 1, band_.begin() + bottom + 1);
             fillCells(0, bottom, kCols - 1, bottom, fill);
@@ -94,6 +114,8 @@ void TextLayer::scroll(int col1, int top, int col2, int bottom, bool up, Pixel f
             fillCells(0, top, kCols - 1, top, fill);
         }
     } else {
+        // Part of the width: the pixels themselves move, so they must be finished first.
+        for (int r = top; r <= bottom; ++r) finishRow(r);
         const int x0 = col1 * cellW_;
         const int n = (col2 - col1 + 1) * cellW_;
         if (up) {
@@ -115,10 +137,12 @@ void TextLayer::scroll(int col1, int top, int col2, int bottom, bool up, Pixel f
 
 Pixel TextLayer::pixel(int x, int y) const {
     const int row = y / cellH_;
+    finishRow(row);
     return storage_.row(band_[row] * cellH_ + y % cellH_)[x];
 }
 
 void TextLayer::copyTo(Bitmap& out) const {
+    finishAll();
     out.reset(width(), height());
     for (int r = 0; r < kRows; ++r) {
         for (int y = 0; y < cellH_; ++y) {

@@ -1,7 +1,11 @@
-// The text layer's bitmap: 80 x 24 cells of W x H pixels. Every scroll spans the full
-// width of the screen, so the bitmap keeps its cell rows as bands addressed through a
-// small row index: a scroll rotates the index and clears one band instead of moving
-// the picture. The picture is always the bands in index order.
+// The text layer's bitmap: 80 x 24 cells of W x H pixels.
+//
+// Two things keep it cheap under a flood of output. Every scroll spans the full width of
+// the screen, so the bitmap keeps its cell rows as bands addressed through a small row
+// index: a scroll rotates the index instead of moving the picture. And erasing a cell
+// only notes the colour it is to have; the pixels are painted when the cell is next read,
+// unless a glyph covers the cell first. Readers (pixel, copyTo, rowPixels) always see the
+// finished picture, in index order.
 #pragma once
 
 #include <array>
@@ -28,7 +32,14 @@ class TextLayer {
 
     // One cell (0-based) in two colours from a mask of 0 / 0xFFFFFFFF words. Cells
     // outside the screen are not drawn.
-    void drawGlyph(int col, int row, const std::uint32_t* mask, Pixel ink, Pixel back);
+    void drawGlyph(int col, int row, const std::uint32_t* mask, Pixel ink, Pixel back) {
+        if (static_cast<unsigned>(col) >= kCols || static_cast<unsigned>(row) >= kRows) return;
+        // The glyph covers the whole cell, so a blank still owed to it is void.
+        pending_[band_[row] * kCols + col] = kNothingPending;
+        blit_(bandLine(row, 0) + col * cellW_, static_cast<std::size_t>(storage_.width()), mask,
+              cellW_, cellH_, ink, back);
+        dirty_ |= 1u << row;
+    }
 
     // Cells [col1, col2] x [row1, row2], 0-based, inclusive, clipped to the screen.
     void fillCells(int col1, int row1, int col2, int row2, Pixel fill);
@@ -43,7 +54,10 @@ class TextLayer {
 
     // Where the pixels of cell row `row` (0-based) are: cellHeight() lines of width()
     // pixels, `stride()` pixels apart.
-    const Pixel* rowPixels(int row) const { return storage_.row(band_[row] * cellH_); }
+    const Pixel* rowPixels(int row) const {
+        finishRow(row);
+        return storage_.row(band_[row] * cellH_);
+    }
     int stride() const { return storage_.width(); }
 
     // Cell rows changed since the last call, one bit a row (bit 0 = row 0).
@@ -54,13 +68,25 @@ class TextLayer {
     }
 
   private:
-    Pixel* bandLine(int row, int y) { return storage_.row(band_[row] * cellH_ + y); }
+    using BlitFn = void (*)(Pixel* dst, std::size_t stride, const std::uint32_t* mask, int w, int h,
+                            Pixel ink, Pixel back);
+    // No real pixel is 0: every colour has its top byte set.
+    static constexpr Pixel kNothingPending = 0;
+
+    Pixel* bandLine(int row, int y) const { return storage_.row(band_[row] * cellH_ + y); }
     void markRows(int first, int last);
+    // Paints the blanks still owed to one cell row, or to all of them.
+    void finishRow(int row) const;
+    void finishAll() const;
 
     int cellW_ = 8;
     int cellH_ = 12;
-    Bitmap storage_;
+    BlitFn blit_ = nullptr;  // the glyph loop for this cell size
+    mutable Bitmap storage_;
     std::array<std::uint8_t, kRows> band_{};
+    // The colour each cell is still to be blanked in, by band and column.
+    mutable std::array<Pixel, kCols * kRows> pending_{};
+    mutable std::uint32_t pendingBands_ = 0;  // one bit a band that has any
     std::uint32_t dirty_ = 0;
 };
 

@@ -5,12 +5,13 @@
 
 namespace tarvik {
 
-void TextScreen::DrawCell(int col, int row, std::uint8_t ch) {
-    const CellColours c = attrs_.CellRule();
-    layer_.drawGlyph(col - 1, row - 1, glyphs_->glyph(ch, c.style), kPalette[c.textIndex],
-                     kPalette[c.backIndex]);
-    if (col >= 1 && col <= kCols && row >= 1 && row <= kRows)
-        TextGrid[(row - 1) * kCols + (col - 1)] = ch;
+void TextScreen::setGlyphs(const GlyphSource& glyphs) {
+    constexpr std::uint8_t kVariants[4] = {0, kStyleBold, kStyleUnderline,
+                                           kStyleBold | kStyleUnderline};
+    for (int v = 0; v < 4; ++v) {
+        for (int ch = 0; ch < 256; ++ch)
+            glyphTable_[v][ch] = glyphs.glyph(static_cast<std::uint8_t>(ch), kVariants[v]);
+    }
 }
 
 void TextScreen::SetCursor(int col, int row) {
@@ -64,39 +65,39 @@ void TextScreen::lineFeed() {
 }
 
 void TextScreen::TermPutChar(std::uint8_t b) {
-    LastShownChar = b;
     if (b >= 32) {
-        printable(b);
-    } else {
-        switch (b) {
-            case 7:
-                host_.Beep(440, 250);
-                return;
-            case 8:
-                if (CursorCol != 1) --CursorCol;
-                break;
-            case 9:
-                if (CursorCol > kCols) {
-                    CursorCol = 1;
-                    lineFeed();
-                }
-                do {
-                    DrawCell(CursorCol, CursorRow, 32);
-                    ++CursorCol;
-                } while ((CursorCol - 1) % 8 != 0);
-                break;
-            case 10:
-                lineFeed();
-                break;
-            case 13:
+        PutPrintable(b);
+        return;
+    }
+    LastShownChar = b;
+    switch (b) {
+        case 7:
+            host_.Beep(440, 250);
+            return;
+        case 8:
+            if (CursorCol != 1) --CursorCol;
+            break;
+        case 9:
+            if (CursorCol > kCols) {
                 CursorCol = 1;
-                break;
-            default:
-                return;
-        }
+                lineFeed();
+            }
+            do {
+                DrawCell(CursorCol, CursorRow, 32);
+                ++CursorCol;
+            } while ((CursorCol - 1) % 8 != 0);
+            break;
+        case 10:
+            lineFeed();
+            break;
+        case 13:
+            CursorCol = 1;
+            break;
+        default:
+            return;
     }
     CursorDirty = true;
-    host_.CaptureByte(b);
+    if (capture_ != nullptr) capture_->CaptureByte(b);
 }
 
 }  // namespace tarvik

@@ -18,21 +18,42 @@ class TextScreen {
     static constexpr int kRows = TextLayer::kRows;
 
     TextScreen(Attributes& attrs, TextLayer& layer, const GlyphSource& glyphs, TerminalHost& host)
-        : attrs_(attrs), layer_(layer), glyphs_(&glyphs), host_(host) {
+        : attrs_(attrs), layer_(layer), host_(host) {
         TextGrid.fill(32);
+        setGlyphs(glyphs);
     }
 
     // 1-based row and column.
     std::uint8_t cell(int row, int col) const { return TextGrid[(row - 1) * kCols + (col - 1)]; }
 
-    void DrawCell(int col, int row, std::uint8_t ch);
+    void DrawCell(int col, int row, std::uint8_t ch) {
+        const CellColours c = attrs_.CellRule();
+        // Bold is bit 0 and underline bit 2 of the style set; they pick one of four tables.
+        const int variant = (c.style & kStyleBold) | ((c.style & kStyleUnderline) >> 1);
+        layer_.drawGlyph(col - 1, row - 1, glyphTable_[variant][ch], kPalette[c.textIndex],
+                         kPalette[c.backIndex]);
+        if (col >= 1 && col <= kCols && row >= 1 && row <= kRows)
+            TextGrid[(row - 1) * kCols + (col - 1)] = ch;
+    }
     void SetCursor(int col, int row);
     void EraseRect(int col1, int row1, int col2, int row2);
     void ScrollBlock(int col1, int row1, int col2, int row2, int dir);
     void TermPutChar(std::uint8_t b);
 
+    // TermPutChar for a byte from 32 up, the one case that draws a character; kept
+    // inline for the receive road, which shows most bytes this way.
+    void PutPrintable(std::uint8_t b) {
+        LastShownChar = b;
+        printable(b);
+        CursorDirty = true;
+        if (capture_ != nullptr) capture_->CaptureByte(b);
+    }
+
+    // While a sink is set, every shown byte goes to it as well; nullptr stops that.
+    void setCapture(CaptureSink* sink) { capture_ = sink; }
+
     // A new cell font; the caller clears the screen afterwards.
-    void setGlyphs(const GlyphSource& glyphs) { glyphs_ = &glyphs; }
+    void setGlyphs(const GlyphSource& glyphs);
 
     std::array<std::uint8_t, kCols * kRows> TextGrid{};
     int CursorCol = 1;  // 81 while a wrap is pending
@@ -55,8 +76,10 @@ class TextScreen {
 
     Attributes& attrs_;
     TextLayer& layer_;
-    const GlyphSource* glyphs_;
+    // The masks of every byte in plain, bold, underlined and both, looked up once.
+    std::array<std::array<const std::uint32_t*, 256>, 4> glyphTable_{};
     TerminalHost& host_;
+    CaptureSink* capture_ = nullptr;
 };
 
 }  // namespace tarvik

@@ -51,6 +51,12 @@ class EscapeInterpreter {
             one_ = b;
             return {&one_, 1};
         }
+        // A parameter byte inside a CSI sequence that still has room is only collected.
+        if (len_ >= 2 && len_ < kMaxSequence && buf_[1] == '[' &&
+            ((b >= '0' && b <= '9') || b == ';' || b == '?')) {
+            buf_[len_++] = b;
+            return {};
+        }
         return collect(b);
     }
 

@@ -12,7 +12,7 @@
 
 namespace tarvik::gfxtest {
 
-class RecordingHost : public TerminalHost {
+class RecordingHost : public TerminalHost, public CaptureSink {
   public:
     bool SerialWrite(std::span<const std::uint8_t> bytes) override {
         writes.emplace_back(reinterpret_cast<const char*>(bytes.data()), bytes.size());

@@ -19,6 +19,7 @@ class GraphicsRoad : public ::testing::Test {
     GraphicsRoad() {
         terminal.StartUp();
         terminal.log.setVisible(true);
+        terminal.screen.setCapture(&host);
     }
 
     // As the read step and the next drain tick would take it.

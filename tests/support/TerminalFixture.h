@@ -16,7 +16,7 @@
 
 namespace tarvik::testing {
 
-class RecordingHost : public TerminalHost {
+class RecordingHost : public TerminalHost, public CaptureSink {
   public:
     bool SerialWrite(std::span<const std::uint8_t> bytes) override {
         ++writes;
@@ -43,6 +43,7 @@ class TerminalTest : public ::testing::Test {
     TerminalTest() : terminal(std::make_unique<Terminal>(glyphs, clock, host)) {
         terminal->StartUp();
         terminal->log.setVisible(true);
+        terminal->screen.setCapture(&host);
     }
 
     // Bytes through the road in one go, as a drain would take them.
