@@ -21,7 +21,11 @@ class CommandLog {
     // Lines are kept as bytes: each byte of a sequence stands in its line as received.
     using Line = std::string;
 
-    void AddLogEntry(std::string_view label, std::span<const std::uint8_t> text);
+    // Does nothing at all while the window is hidden; the check is inline because the
+    // receive road finishes a sequence every few bytes.
+    void AddLogEntry(std::string_view label, std::span<const std::uint8_t> text) {
+        if (visible_) addEntry(label, text);
+    }
     void AddLogSeparator();
 
     bool visible() const { return visible_; }
@@ -43,6 +47,7 @@ class CommandLog {
     }
 
   private:
+    void addEntry(std::string_view label, std::span<const std::uint8_t> text);
     void append(Line line);
 
     bool visible_ = false;

@@ -1,0 +1,67 @@
+// The two terminals the drain benchmarks compare, each behind the same small interface:
+// construct once, then feed whole streams.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "core/Clock.h"
+#include "core/Host.h"
+#include "core/SyntheticGlyphs.h"
+#include "core/Terminal.h"
+
+struct VTerm;
+struct VTermScreen;
+
+namespace tarvik::bench {
+
+// The largest piece one read step can leave in an empty ring.
+inline constexpr std::size_t kChunkBytes = 65535;
+
+// A host with no link: writes go nowhere, tones and messages are skipped.
+class NullHost final : public TerminalHost {
+  public:
+    bool SerialWrite(std::span<const std::uint8_t>) override { return false; }
+    void Beep(int, int) override {}
+    void ShowMessage(const std::string&) override {}
+};
+
+// A whole terminal as the window builds it, with the real clock and drawing.
+class TarvikRig {
+  public:
+    TarvikRig();
+
+    // The stream through the ring in read-step pieces, each drained by Timer2Timer ticks
+    // until the ring is empty. Returns the number of ticks that were needed.
+    std::size_t Drain(std::span<const std::uint8_t> bytes);
+
+    Terminal& terminal() { return *terminal_; }
+
+  private:
+    SyntheticGlyphs glyphs_{8, 12};
+    MonotonicClock clock_;
+    NullHost host_;
+    std::unique_ptr<Terminal> terminal_;
+};
+
+// libvterm's parser, state and screen on 80 x 24, with no callbacks: it keeps its cell
+// buffer up to date and draws nothing.
+class VtermRig {
+  public:
+    VtermRig();
+    ~VtermRig();
+    VtermRig(const VtermRig&) = delete;
+    VtermRig& operator=(const VtermRig&) = delete;
+
+    // The stream in the same pieces as TarvikRig::Drain.
+    void Drain(std::span<const std::uint8_t> bytes);
+
+  private:
+    VTerm* vt_;
+    VTermScreen* screen_;
+};
+
+}  // namespace tarvik::bench
