@@ -92,7 +92,7 @@ TEST_F(DrainTest, EnqIsAnsweredWithAckAndNotShown) {
         "b\x05\x05");
     terminal->Timer2Timer();
     EXPECT_EQ(host.sent, "\x06\x06\x06");
-    EXPECT_EQ(host.writes, 3);
+    EXPECT_EQ(host.writes.size(), 3u);
     EXPECT_EQ(row(1), "ab");
     EXPECT_EQ(terminal->screen.LastShownChar, 'b');
     EXPECT_EQ(host.captured, "ab");

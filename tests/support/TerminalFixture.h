@@ -19,9 +19,9 @@ namespace tarvik::testing {
 class RecordingHost : public TerminalHost, public CaptureSink {
   public:
     bool SerialWrite(std::span<const std::uint8_t> bytes) override {
-        ++writes;
+        writes.emplace_back(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         if (!online) return false;
-        sent.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        sent.append(writes.back());
         return true;
     }
     void Beep(int frequencyHz, int durationMs) override {
@@ -31,8 +31,8 @@ class RecordingHost : public TerminalHost, public CaptureSink {
     void CaptureByte(std::uint8_t b) override { captured.push_back(static_cast<char>(b)); }
 
     bool online = true;
-    int writes = 0;
-    std::string sent;
+    std::vector<std::string> writes;  // one entry per SerialWrite, sent or not
+    std::string sent;                 // what went out, run together
     std::string captured;
     std::vector<std::pair<int, int>> beeps;
     std::vector<std::string> messages;
