@@ -47,7 +47,7 @@ void TextLayer::reset(int cellWidth, int cellHeight, Pixel fill) {
         blit_ = blitOther;
     }
     for (int r = 0; r < kRows; ++r) band_[r] = static_cast<std::uint8_t>(r);
-    pending_.fill(kNothingPending);
+    pending_.fill(Owed{});
     pendingBands_ = 0;
     markRows(0, kRows - 1);
 }
@@ -65,29 +65,38 @@ void TextLayer::fillCells(int col1, int row1, int col2, int row2, Pixel fill) {
     if (col1 > col2 || row1 > row2) return;
     for (int r = row1; r <= row2; ++r) {
         std::fill(pending_.begin() + band_[r] * kCols + col1,
-                  pending_.begin() + band_[r] * kCols + col2 + 1, fill);
+                  pending_.begin() + band_[r] * kCols + col2 + 1, Owed{kBlank, fill, fill});
         pendingBands_ |= 1u << band_[r];
     }
     markRows(row1, row2);
 }
 
+const std::uint32_t TextLayer::kBlank[1] = {0};
+
 void TextLayer::finishRow(int row) const {
     const int band = band_[row];
     if ((pendingBands_ & (1u << band)) == 0) return;
     pendingBands_ &= ~(1u << band);
-    Pixel* owed = pending_.data() + band * kCols;
-    // Runs of cells owed the same colour are painted as one span per pixel line.
+    Owed* owed = pending_.data() + band * kCols;
+    const std::size_t stride = static_cast<std::size_t>(storage_.width());
     for (int c = 0; c < kCols;) {
-        const Pixel colour = owed[c];
-        if (colour == kNothingPending) {
+        const Owed cell = owed[c];
+        if (cell.mask == nullptr) {
             ++c;
             continue;
         }
+        if (cell.mask != kBlank) {
+            blit_(bandLine(row, 0) + c * cellW_, stride, cell.mask, cellW_, cellH_, cell.ink,
+                  cell.back);
+            owed[c++] = Owed{};
+            continue;
+        }
+        // Runs of blanks in one colour are painted as one span per pixel line.
         int end = c + 1;
-        while (end < kCols && owed[end] == colour) ++end;
+        while (end < kCols && owed[end].mask == kBlank && owed[end].back == cell.back) ++end;
         for (int y = 0; y < cellH_; ++y)
-            pixelops::fill(bandLine(row, y) + c * cellW_, (end - c) * cellW_, colour);
-        std::fill(owed + c, owed + end, kNothingPending);
+            pixelops::fill(bandLine(row, y) + c * cellW_, (end - c) * cellW_, cell.back);
+        std::fill(owed + c, owed + end, Owed{});
         c = end;
     }
 }

@@ -2,10 +2,11 @@
 //
 // Two things keep it cheap under a flood of output. Every scroll spans the full width of
 // the screen, so the bitmap keeps its cell rows as bands addressed through a small row
-// index: a scroll rotates the index instead of moving the picture. And erasing a cell
-// only notes the colour it is to have; the pixels are painted when the cell is next read,
-// unless a glyph covers the cell first. Readers (pixel, copyTo, rowPixels) always see the
-// finished picture, in index order.
+// index: a scroll rotates the index instead of moving the picture. And drawing or erasing
+// a cell only notes what the cell is to show (a glyph in two colours, or a blank in one);
+// the pixels are painted when the cell's row is next read, so a cell drawn over many
+// times between two paints of the window is painted once. Readers (pixel, copyTo,
+// rowPixels) always see the finished picture, in index order.
 #pragma once
 
 #include <array>
@@ -30,14 +31,14 @@ class TextLayer {
     int width() const { return cellW_ * kCols; }
     int height() const { return cellH_ * kRows; }
 
-    // One cell (0-based) in two colours from a mask of 0 / 0xFFFFFFFF words. Cells
-    // outside the screen are not drawn.
+    // One cell (0-based) in two colours from a mask of 0 / 0xFFFFFFFF words, which must
+    // stay valid until the layer is next reset. Cells outside the screen are not drawn.
     void drawGlyph(int col, int row, const std::uint32_t* mask, Pixel ink, Pixel back) {
         if (static_cast<unsigned>(col) >= kCols || static_cast<unsigned>(row) >= kRows) return;
-        // The glyph covers the whole cell, so a blank still owed to it is void.
-        pending_[band_[row] * kCols + col] = kNothingPending;
-        blit_(bandLine(row, 0) + col * cellW_, static_cast<std::size_t>(storage_.width()), mask,
-              cellW_, cellH_, ink, back);
+        // The glyph covers the whole cell: whatever the cell was still owed is replaced.
+        const int band = band_[row];
+        pending_[band * kCols + col] = {mask, ink, back};
+        pendingBands_ |= 1u << band;
         dirty_ |= 1u << row;
     }
 
@@ -70,8 +71,14 @@ class TextLayer {
   private:
     using BlitFn = void (*)(Pixel* dst, std::size_t stride, const std::uint32_t* mask, int w, int h,
                             Pixel ink, Pixel back);
-    // No real pixel is 0: every colour has its top byte set.
-    static constexpr Pixel kNothingPending = 0;
+    // What a cell still owes the picture: a glyph, a blank (mask kBlank, in `back`), or
+    // nothing (mask nullptr).
+    struct Owed {
+        const std::uint32_t* mask = nullptr;
+        Pixel ink = 0;
+        Pixel back = 0;
+    };
+    static const std::uint32_t kBlank[1];
 
     Pixel* bandLine(int row, int y) const { return storage_.row(band_[row] * cellH_ + y); }
     void markRows(int first, int last);
@@ -84,8 +91,8 @@ class TextLayer {
     BlitFn blit_ = nullptr;  // the glyph loop for this cell size
     mutable Bitmap storage_;
     std::array<std::uint8_t, kRows> band_{};
-    // The colour each cell is still to be blanked in, by band and column.
-    mutable std::array<Pixel, kCols * kRows> pending_{};
+    // What each cell still owes the picture, by band and column.
+    mutable std::array<Owed, kCols * kRows> pending_{};
     mutable std::uint32_t pendingBands_ = 0;  // one bit a band that has any
     std::uint32_t dirty_ = 0;
 };

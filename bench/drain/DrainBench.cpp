@@ -15,9 +15,10 @@ namespace {
 
 constexpr double kMiB = 1024.0 * 1024.0;
 
-void DrainTarvik(benchmark::State& state, StreamKind kind, bool logShown) {
+void DrainTarvik(benchmark::State& state, StreamKind kind, bool logShown,
+                 std::size_t chunkBytes = kChunkBytes) {
     const auto bytes = GetStream(kind);
-    TarvikRig rig;
+    TarvikRig rig(chunkBytes);
     rig.terminal().log.setVisible(logShown);
     // One pass first, so that what is set up on first use does not count as per-byte.
     rig.Drain(bytes);
@@ -46,6 +47,12 @@ void BM_TarvikLogShown(benchmark::State& state, StreamKind kind) {
     DrainTarvik(state, kind, true);
 }
 
+// Ticks as small as the fastest line makes them, each followed by a paint: the share of
+// drawing per byte is then as large as it gets in use.
+void BM_TarvikFastLineTicks(benchmark::State& state, StreamKind kind) {
+    DrainTarvik(state, kind, false, kFastLineTickBytes);
+}
+
 void BM_Libvterm(benchmark::State& state, StreamKind kind) {
     const auto bytes = GetStream(kind);
     VtermRig rig;
@@ -67,6 +74,12 @@ void RegisterAll() {
     benchmark::RegisterBenchmark("BM_TarvikLogShown/editor_mix", BM_TarvikLogShown,
                                  StreamKind::EditorMix)
         ->Unit(benchmark::kMillisecond);
+    for (StreamKind kind : kAllStreams) {
+        benchmark::RegisterBenchmark(
+            ("BM_TarvikFastLineTicks/" + std::string(StreamName(kind))).c_str(),
+            BM_TarvikFastLineTicks, kind)
+            ->Unit(benchmark::kMillisecond);
+    }
 }
 
 }  // namespace

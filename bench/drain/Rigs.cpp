@@ -8,14 +8,23 @@
 
 namespace tarvik::bench {
 
-TarvikRig::TarvikRig() : terminal_(std::make_unique<Terminal>(glyphs_, clock_, host_)) {
+TarvikRig::TarvikRig(std::size_t chunkBytes)
+    : chunkBytes_(chunkBytes), terminal_(std::make_unique<Terminal>(glyphs_, clock_, host_)) {
     terminal_->StartUp();
+}
+
+void TarvikRig::paintChangedRows() {
+    TextLayer& layer = terminal_->textLayer;
+    const std::uint32_t rows = layer.takeDirtyRows();
+    for (int r = 0; r < TextLayer::kRows; ++r) {
+        if (rows & (1u << r)) paintSink_ = paintSink_ ^ layer.rowPixels(r)[0];
+    }
 }
 
 std::size_t TarvikRig::Drain(std::span<const std::uint8_t> bytes) {
     std::size_t ticks = 0;
     while (!bytes.empty()) {
-        const std::size_t n = std::min(bytes.size(), kChunkBytes);
+        const std::size_t n = std::min(bytes.size(), chunkBytes_);
         if (terminal_->ReceiveBytes(bytes.first(n)) != n) {
             // The ring was not empty: the figures would be for fewer bytes than claimed.
             std::fprintf(stderr, "drain: the ring dropped bytes\n");
@@ -23,6 +32,7 @@ std::size_t TarvikRig::Drain(std::span<const std::uint8_t> bytes) {
         }
         while (!terminal_->ring.empty()) {
             terminal_->Timer2Timer();
+            paintChangedRows();
             ++ticks;
         }
         bytes = bytes.subspan(n);

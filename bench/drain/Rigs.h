@@ -29,18 +29,29 @@ class NullHost final : public TerminalHost {
     void ShowMessage(const std::string&) override {}
 };
 
+// What one 45 ms drain tick receives from the fastest line the connect dialog offers,
+// 921,600 baud (92,160 bytes a second).
+inline constexpr std::size_t kFastLineTickBytes = 4147;
+
 // A whole terminal as the window builds it, with the real clock and drawing.
 class TarvikRig {
   public:
-    TarvikRig();
+    explicit TarvikRig(std::size_t chunkBytes = kChunkBytes);
 
-    // The stream through the ring in read-step pieces, each drained by Timer2Timer ticks
-    // until the ring is empty. Returns the number of ticks that were needed.
+    // The stream through the ring in read-step pieces of `chunkBytes`, each drained by
+    // Timer2Timer ticks until the ring is empty. After every tick the rows it changed are
+    // painted, as the window paints them, so every character shown is drawn into the
+    // bitmap. Returns the number of ticks that were needed.
     std::size_t Drain(std::span<const std::uint8_t> bytes);
 
     Terminal& terminal() { return *terminal_; }
 
   private:
+    void paintChangedRows();
+
+    std::size_t chunkBytes_;
+    // Where the painted rows are read to, so that painting them cannot be left out.
+    volatile Pixel paintSink_ = 0;
     SyntheticGlyphs glyphs_{8, 12};
     MonotonicClock clock_;
     NullHost host_;
