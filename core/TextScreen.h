@@ -52,7 +52,8 @@ class TextScreen {
     // While a sink is set, every shown byte goes to it as well; nullptr stops that.
     void setCapture(CaptureSink* sink) { capture_ = sink; }
 
-    // A new cell font; the caller clears the screen afterwards.
+    // A new cell font; the caller resets the text layer to the new cell size (which also
+    // drops every mask of the old font the layer still holds) and clears the screen.
     void setGlyphs(const GlyphSource& glyphs);
 
     std::array<std::uint8_t, kCols * kRows> TextGrid{};
