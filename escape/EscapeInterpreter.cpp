@@ -48,13 +48,15 @@ int ParamCount(std::string_view text) {
 }
 
 int ParamValue(std::string_view text, int n) {
+    // Fields are a few characters long: a plain walk beats a library search per field.
     std::size_t start = 0;
-    for (int i = 1; i < n; ++i) {
-        const std::size_t semi = text.find(';', start);
-        if (semi == std::string_view::npos) return 0;
-        start = semi + 1;
+    for (int field = 1; field < n; ++field) {
+        while (start < text.size() && text[start] != ';') ++start;
+        if (start == text.size()) return 0;
+        ++start;
     }
-    const std::size_t end = std::min(text.find(';', start), text.size());
+    std::size_t end = start;
+    while (end < text.size() && text[end] != ';') ++end;
     return decimal(text.substr(start, end - start)).value_or(0);
 }
 
