@@ -15,18 +15,21 @@ void Bitmap::reset(int width, int height, Pixel fill) {
     pixels_.assign(static_cast<std::size_t>(width_) * height_, fill);
 }
 
-void Bitmap::fillRect(int left, int top, int right, int bottom, Pixel p) {
-    left = std::max(left, 0);
-    top = std::max(top, 0);
-    right = std::min(right, width_);
-    bottom = std::min(bottom, height_);
+void Bitmap::fillRect(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
+                      Pixel p) {
+    left = std::max<std::int64_t>(left, 0);
+    top = std::max<std::int64_t>(top, 0);
+    right = std::min<std::int64_t>(right, width_);
+    bottom = std::min<std::int64_t>(bottom, height_);
     if (left >= right || top >= bottom) return;
-    for (int y = top; y < bottom; ++y) std::fill(row(y) + left, row(y) + right, p);
+    for (std::int64_t y = top; y < bottom; ++y)
+        std::fill(row(static_cast<int>(y)) + left, row(static_cast<int>(y)) + right, p);
 }
 
-void Bitmap::copyRect(int dx, int dy, int sx, int sy, int w, int h) {
+void Bitmap::copyRect(std::int64_t dx, std::int64_t dy, std::int64_t sx, std::int64_t sy,
+                      std::int64_t w, std::int64_t h) {
     // Clip the pair so that both blocks lie inside the bitmap.
-    auto clip = [](int& d, int& s, int& n, int limit) {
+    auto clip = [](std::int64_t& d, std::int64_t& s, std::int64_t& n, std::int64_t limit) {
         if (d < 0) {
             s -= d;
             n += d;
@@ -43,10 +46,13 @@ void Bitmap::copyRect(int dx, int dy, int sx, int sy, int w, int h) {
     clip(dy, sy, h, height_);
     if (w <= 0 || h <= 0) return;
     const std::size_t bytes = static_cast<std::size_t>(w) * sizeof(Pixel);
+    const auto line = [this](std::int64_t y) { return row(static_cast<int>(y)); };
     if (dy <= sy) {
-        for (int i = 0; i < h; ++i) std::memmove(row(dy + i) + dx, row(sy + i) + sx, bytes);
+        for (std::int64_t i = 0; i < h; ++i)
+            std::memmove(line(dy + i) + dx, line(sy + i) + sx, bytes);
     } else {
-        for (int i = h - 1; i >= 0; --i) std::memmove(row(dy + i) + dx, row(sy + i) + sx, bytes);
+        for (std::int64_t i = h - 1; i >= 0; --i)
+            std::memmove(line(dy + i) + dx, line(sy + i) + sx, bytes);
     }
 }
 

@@ -55,13 +55,18 @@ class Bitmap {
         if (contains(x, y)) row(y)[x] = p;
     }
 
-    // Fills [left, right) x [top, bottom), clipped to the bitmap; empty when inverted.
-    void fillRect(int left, int top, int right, int bottom, Pixel p);
+    // Coordinates are 64-bit so that callers may pass sums of 32-bit values as they are;
+    // everything is clipped to the bitmap.
+
+    // Fills [left, right) x [top, bottom); empty when inverted.
+    void fillRect(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
+                  Pixel p);
 
     // Copies the w x h block at (sx, sy) to (dx, dy) as if the whole source were read
     // first. Both blocks are clipped together, so pixels that would come from or go to
     // outside the bitmap are simply not copied.
-    void copyRect(int dx, int dy, int sx, int sy, int w, int h);
+    void copyRect(std::int64_t dx, std::int64_t dy, std::int64_t sx, std::int64_t sy,
+                  std::int64_t w, std::int64_t h);
 
   private:
     int width_ = 0;

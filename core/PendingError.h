@@ -24,13 +24,8 @@ class PendingError {
         return t;
     }
 
-    std::string Peek() const {
-        std::lock_guard lock(mutex_);
-        return text_;
-    }
-
   private:
-    mutable std::mutex mutex_;
+    std::mutex mutex_;
     std::string text_;
 };
 

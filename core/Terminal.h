@@ -61,9 +61,6 @@ class Terminal {
         }
     }
 
-    std::uint32_t TicksSince(std::uint32_t t) const { return clock_.TicksSince(t); }
-    const Clock& clock() const { return clock_; }
-
     Attributes attrs;
     TextLayer textLayer;
     TextScreen screen;

@@ -78,10 +78,7 @@ void TextScreen::TermPutChar(std::uint8_t b) {
             if (CursorCol != 1) --CursorCol;
             break;
         case 9:
-            if (CursorCol > kCols) {
-                CursorCol = 1;
-                lineFeed();
-            }
+            wrapIfPending();
             do {
                 DrawCell(CursorCol, CursorRow, 32);
                 ++CursorCol;

@@ -44,7 +44,9 @@ class TextScreen {
     // inline for the receive road, which shows most bytes this way.
     void PutPrintable(std::uint8_t b) {
         LastShownChar = b;
-        printable(b);
+        wrapIfPending();
+        DrawCell(CursorCol, CursorRow, b);
+        ++CursorCol;
         CursorDirty = true;
         if (capture_ != nullptr) capture_->CaptureByte(b);
     }
@@ -66,13 +68,12 @@ class TextScreen {
 
   private:
     void lineFeed();
-    void printable(std::uint8_t b) {
+    // After column 80 was written, the next character or tab starts a new line.
+    void wrapIfPending() {
         if (CursorCol > kCols) {
             CursorCol = 1;
             lineFeed();
         }
-        DrawCell(CursorCol, CursorRow, b);
-        ++CursorCol;
     }
 
     Attributes& attrs_;

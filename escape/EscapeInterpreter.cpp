@@ -1,7 +1,6 @@
 #include "escape/EscapeInterpreter.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <limits>
 
@@ -73,7 +72,7 @@ std::span<const std::uint8_t> EscapeInterpreter::collect(std::uint8_t b) {
     bool ok;
     if (buf_[1] == '[') {
         if (len_ == 2) return {};
-        if (isDigit(b) || b == ';' || b == '?') return {};
+        if (IsParamByte(b)) return {};
         const std::string_view params(reinterpret_cast<const char*>(buf_.data()) + 2, len_ - 3);
         ok = dispatchCsi(b, params);
     } else {

@@ -45,6 +45,11 @@ class EscapeInterpreter {
           clock_(clock),
           lastSyncTick_(lastSyncTick) {}
 
+    // The bytes collected between CSI and the final byte.
+    static constexpr bool IsParamByte(std::uint8_t b) {
+        return (b >= '0' && b <= '9') || b == ';' || b == '?';
+    }
+
     // One received byte in; the bytes that go on, valid until the next call.
     std::span<const std::uint8_t> FeedEscape(std::uint8_t b) {
         if (!EscActive && b != kEsc) {
@@ -52,8 +57,7 @@ class EscapeInterpreter {
             return {&one_, 1};
         }
         // A parameter byte inside a CSI sequence that still has room is only collected.
-        if (len_ >= 2 && len_ < kMaxSequence && buf_[1] == '[' &&
-            ((b >= '0' && b <= '9') || b == ';' || b == '?')) {
+        if (len_ >= 2 && len_ < kMaxSequence && buf_[1] == '[' && IsParamByte(b)) {
             buf_[len_++] = b;
             return {};
         }

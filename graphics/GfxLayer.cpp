@@ -6,29 +6,6 @@ namespace tarvik {
 
 namespace {
 
-// One axis of a block copy: a destination start, a source start and a length, brought
-// inside [0, limit) together so that what remains fits an int and the bitmap.
-struct CopySpan {
-    std::int64_t dst;
-    std::int64_t src;
-    std::int64_t len;
-};
-
-CopySpan clipSpan(CopySpan s, std::int64_t limit) {
-    if (s.dst < 0) {
-        s.src -= s.dst;
-        s.len += s.dst;
-        s.dst = 0;
-    }
-    if (s.src < 0) {
-        s.dst -= s.src;
-        s.len += s.src;
-        s.src = 0;
-    }
-    s.len = std::min({s.len, limit - s.dst, limit - s.src});
-    return s;
-}
-
 // Source, destination and vacated spans of one axis of a scroll over [lo, end) by d.
 // A shift as large as the region leaves no source: the whole region is vacated.
 struct ScrollAxis {
@@ -71,20 +48,8 @@ void GfxLayer::ResetTools() {
     penWidth_ = 1;
 }
 
-void GfxLayer::fillRect64(std::int64_t left, std::int64_t top, std::int64_t right,
-                          std::int64_t bottom, Pixel p) {
-    const std::int64_t w = bitmap_.width();
-    const std::int64_t h = bitmap_.height();
-    left = std::clamp<std::int64_t>(left, 0, w);
-    right = std::clamp<std::int64_t>(right, 0, w);
-    top = std::clamp<std::int64_t>(top, 0, h);
-    bottom = std::clamp<std::int64_t>(bottom, 0, h);
-    bitmap_.fillRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
-                     static_cast<int>(bottom), p);
-}
-
 void GfxLayer::GfxClear(int x1, int y1, int x2, int y2) {
-    fillRect64(x1, y1, std::int64_t{x2} + 1, std::int64_t{y2} + 1, kBlackPixel);
+    bitmap_.fillRect(x1, y1, std::int64_t{x2} + 1, std::int64_t{y2} + 1, kBlackPixel);
 }
 
 void GfxLayer::GfxInk(int r, int g, int b, int width) {
@@ -111,17 +76,9 @@ void GfxLayer::GfxScroll(int x1, int y1, int x2, int y2, int dx, int dy) {
 
     const ScrollAxis cols = scrollAxis(x1, right, dx);
     const ScrollAxis rows = scrollAxis(y1, bottom, dy);
-    if (cols.len > 0 && rows.len > 0) {
-        const CopySpan c = clipSpan({cols.dst, cols.src, cols.len}, bitmap_.width());
-        const CopySpan r = clipSpan({rows.dst, rows.src, rows.len}, bitmap_.height());
-        if (c.len > 0 && r.len > 0) {
-            bitmap_.copyRect(static_cast<int>(c.dst), static_cast<int>(r.dst),
-                             static_cast<int>(c.src), static_cast<int>(r.src),
-                             static_cast<int>(c.len), static_cast<int>(r.len));
-        }
-    }
-    if (dx != 0) fillRect64(cols.vacLo, y1, cols.vacHi, bottom, kBlackPixel);
-    if (dy != 0) fillRect64(x1, rows.vacLo, right, rows.vacHi, kBlackPixel);
+    bitmap_.copyRect(cols.dst, rows.dst, cols.src, rows.src, cols.len, rows.len);
+    if (dx != 0) bitmap_.fillRect(cols.vacLo, y1, cols.vacHi, bottom, kBlackPixel);
+    if (dy != 0) bitmap_.fillRect(x1, rows.vacLo, right, rows.vacHi, kBlackPixel);
 }
 
 }  // namespace tarvik

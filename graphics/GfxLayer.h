@@ -66,9 +66,6 @@ class GfxLayer {
     // The width the pen actually draws with: 0 draws like 1.
     int drawWidth() const { return penWidth_ < 1 ? 1 : penWidth_; }
 
-    // [left, right) x [top, bottom) in 64-bit edges, clipped before it reaches the bitmap.
-    void fillRect64(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
-                    Pixel p);
     void thinLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, Pixel p);
     void wideLine(double ax, double ay, double bx, double by, double radius, Pixel p);
     void drawLine(int x1, int y1, int x2, int y2);
