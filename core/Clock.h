@@ -5,6 +5,15 @@
 
 namespace tarvik {
 
+// The three moments the rest of the program paces itself and its status line by:
+// the last byte received, the last write that succeeded, and the last sign of sync
+// (a connect, an accepted escape sequence, the start of a paste).
+struct TickCounters {
+    std::uint32_t LastRxTick = 0;
+    std::uint32_t LastTxTick = 0;
+    std::uint32_t LastSyncTick = 0;
+};
+
 class Clock {
   public:
     virtual ~Clock() = default;

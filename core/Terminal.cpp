@@ -6,7 +6,7 @@ Terminal::Terminal(const GlyphSource& glyphs, const Clock& clock, TerminalHost& 
     : textLayer(glyphs.cellWidth(), glyphs.cellHeight()),
       screen(attrs, textLayer, glyphs, host),
       gfx(textLayer.width(), textLayer.height()),
-      escape(screen, attrs, log, host, clock, LastSyncTick),
+      escape(screen, attrs, log, host, clock, ticks.LastSyncTick),
       graphics(gfx, log, host, OverlayVisible),
       clock_(clock),
       host_(host) {}
@@ -17,9 +17,9 @@ void Terminal::StartUp() {
     screen.SetCursor(1, 1);
     OverlayVisible = false;
     const std::uint32_t now = clock_.ticks();
-    LastRxTick = now;
-    LastTxTick = now;
-    LastSyncTick = now;
+    ticks.LastRxTick = now;
+    ticks.LastTxTick = now;
+    ticks.LastSyncTick = now;
 }
 
 void Terminal::Timer2Timer() {

@@ -69,9 +69,7 @@ class Terminal {
     PendingError pendingError;
     GfxLayer gfx;
     bool OverlayVisible = false;
-    std::uint32_t LastRxTick = 0;
-    std::uint32_t LastTxTick = 0;
-    std::uint32_t LastSyncTick = 0;
+    TickCounters ticks;
     EscapeInterpreter escape;
     GraphicsInterpreter graphics;
 

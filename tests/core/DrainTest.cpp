@@ -125,8 +125,8 @@ TEST_F(DrainTest, StartUpClearsBothLayersAndSetsTheTickCounters) {
     EXPECT_EQ(col(), 1);
     EXPECT_EQ(cellBackground(1, 1), kPalette[0]);
     EXPECT_FALSE(terminal->OverlayVisible);
-    EXPECT_EQ(terminal->LastRxTick, 5000u);
-    EXPECT_EQ(terminal->LastSyncTick, 5000u);
+    EXPECT_EQ(terminal->ticks.LastRxTick, 5000u);
+    EXPECT_EQ(terminal->ticks.LastSyncTick, 5000u);
 }
 
 }  // namespace
