@@ -1,0 +1,53 @@
+// The few operating-system calls the serial link makes, behind an interface so that a
+// test can fail any of them on demand (or throw from it) and watch the break calls.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace tarvik {
+
+// The line settings the mode text names. The rest of the port's settings (raw mode, no
+// flow control) are the device's business.
+struct LineSettings {
+    std::uint32_t baud = 0;
+    char parity = 'n';  // n, e, o, m or s
+    int dataBits = 8;   // 5 to 8
+    int stopBits = 1;   // 1 or 2
+    friend bool operator==(const LineSettings&, const LineSettings&) = default;
+};
+
+// Every call returns 0 when it succeeded, or the error number that made it fail.
+class SerialDevice {
+  public:
+    virtual ~SerialDevice() = default;
+
+    // Opens the device for this program's exclusive use.
+    virtual int Open(const std::string& path) = 0;
+    // Driver queue sizes.
+    virtual int SetupComm() = 0;
+    // Reads the port's current line settings.
+    virtual int GetCommState(LineSettings& settings) = 0;
+    // Applies the line settings in raw mode with no flow control.
+    virtual int SetCommState(const LineSettings& settings) = 0;
+    // Reads return at once with what is waiting.
+    virtual int SetCommTimeouts() = 0;
+    // How many received bytes wait to be read.
+    virtual int BytesWaiting(std::size_t& count) = 0;
+    // Reads at most buffer.size() bytes without waiting; count is what was read.
+    virtual int Read(std::span<std::uint8_t> buffer, std::size_t& count) = 0;
+    // Writes every byte, or fails; ETIMEDOUT when the bytes are not all out within limit.
+    virtual int Write(std::span<const std::uint8_t> data, std::chrono::milliseconds limit) = 0;
+    // Reads the settings back, writes them again and looks for a hang-up.
+    virtual int Verify() = 0;
+    virtual int SetBreak() = 0;
+    virtual int ClearBreak() = 0;
+    // Releases the port if one is open; never fails.
+    virtual void Close() = 0;
+    virtual bool IsOpen() const = 0;
+};
+
+}  // namespace tarvik

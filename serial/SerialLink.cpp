@@ -1,0 +1,270 @@
+#include "serial/SerialLink.h"
+
+#include <algorithm>
+#include <array>
+
+#include "serial/ModeText.h"
+#include "serial/PosixSerialDevice.h"
+#include "serial/SerialMessages.h"
+
+namespace tarvik {
+
+namespace {
+
+// The step a port operation has reached, and how it ended; the name goes into the message.
+class Step {
+  public:
+    explicit Step(const char* name) : name_(name) {}
+    // Moves on to the step `name` and makes its call; true when the call succeeded.
+    template <class Call>
+    bool run(const char* name, Call&& call) {
+        name_ = name;
+        error_ = call();
+        return error_ == 0;
+    }
+    void threw() { threw_ = true; }
+    bool failed() const { return threw_ || error_ != 0; }
+    std::string message() const {
+        return threw_ ? ExceptionMessage(name_) : FailureMessage(name_, error_);
+    }
+
+  private:
+    const char* name_;
+    int error_ = 0;
+    bool threw_ = false;
+};
+
+// Re-entry guard: set for the length of one call.
+class Busy {
+  public:
+    explicit Busy(bool& flag) : flag_(flag) { flag_ = true; }
+    ~Busy() { flag_ = false; }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+  private:
+    bool& flag_;
+};
+
+}  // namespace
+
+std::chrono::milliseconds WriteTimeLimit(std::size_t bytes, std::uint32_t baud) {
+    const std::uint64_t bitsTwice = static_cast<std::uint64_t>(bytes) * 10 * 2;
+    const std::uint64_t rate = std::max<std::uint32_t>(baud, 1);
+    const std::uint64_t lineMs = (bitsTwice * 1000 + rate - 1) / rate;
+    return std::chrono::milliseconds(1000 + lineMs);
+}
+
+std::string DevicePath(std::string_view portName) {
+    if (portName.find('/') != std::string_view::npos) return std::string(portName);
+    return "/dev/" + std::string(portName);
+}
+
+SerialLink::SerialLink(const Clock& clock, PendingError& pendingError, TickCounters& ticks)
+    : ownDevice_(std::make_unique<PosixSerialDevice>()),
+      device_(*ownDevice_),
+      clock_(clock),
+      pendingError_(pendingError),
+      ticks_(ticks) {}
+
+SerialLink::SerialLink(SerialDevice& device, const Clock& clock, PendingError& pendingError,
+                       TickCounters& ticks)
+    : device_(device), clock_(clock), pendingError_(pendingError), ticks_(ticks) {}
+
+SerialLink::~SerialLink() {
+    SerialClose();
+}
+
+void SerialLink::SerialOpen(std::string_view portName, std::string_view modeText) {
+    setLinkState(LinkState::Offline);
+    SerialClose();
+    Step step("CreateFile");
+    try {
+        const std::string name(portName.substr(0, kMaxPortName));
+        const std::string path = DevicePath(name);
+        LineSettings settings;
+        {
+            std::lock_guard lock(portMutex_);
+            // A failed open leaves nothing to close.
+            if (step.run("CreateFile", [&] { return device_.Open(path); })) {
+                const bool configured =
+                    step.run("SetupComm", [&] { return device_.SetupComm(); }) &&
+                    step.run("GetCommState", [&] { return device_.GetCommState(settings); }) &&
+                    step.run("BuildCommDCB", [&] { return BuildCommDCB(modeText, settings); }) &&
+                    step.run("SetCommState", [&] { return device_.SetCommState(settings); }) &&
+                    step.run("SetCommTimeouts", [&] { return device_.SetCommTimeouts(); });
+                if (!configured) closeLocked();
+            }
+        }
+        if (step.failed()) {
+            pendingError_.Set(step.message());
+            return;
+        }
+        const std::uint32_t now = clock_.ticks();
+        ticks_.LastRxTick = now;
+        ticks_.LastTxTick = now;
+        ticks_.LastSyncTick = now;
+        portName_ = name;
+        portBaud_ = settings.baud;
+        setLinkState(LinkState::Online);
+    } catch (...) {
+        step.threw();
+        SerialClose();
+        pendingError_.Set(step.message());
+    }
+}
+
+std::size_t SerialLink::SerialRead(std::span<std::uint8_t, kMaxRead> buffer) {
+    if (readBusy_ || linkState() != LinkState::Online) return 0;
+    Busy busy(readBusy_);
+    Step step("ClearCommError");
+    std::size_t got = 0;
+    {
+        std::lock_guard lock(portMutex_);
+        try {
+            std::size_t waiting = 0;
+            if (step.run("ClearCommError", [&] { return device_.BytesWaiting(waiting); })) {
+                const std::size_t n = std::min(waiting, buffer.size());
+                if (n > 0) step.run("ReadFile", [&] { return device_.Read(buffer.first(n), got); });
+            }
+        } catch (...) {
+            step.threw();
+        }
+        if (step.failed()) {
+            setLinkState(LinkState::Offline);
+            closeLocked();
+            got = 0;
+        }
+    }
+    if (step.failed()) {
+        pendingError_.Set(step.message());
+        return 0;
+    }
+    if (got > 0) ticks_.LastRxTick = clock_.ticks();
+    return got;
+}
+
+bool SerialLink::SerialWrite(std::span<const std::uint8_t> data) {
+    if (writeBusy_ || linkState() != LinkState::Online) return false;
+    Busy busy(writeBusy_);
+    Step step("WriteFile");
+    {
+        std::lock_guard lock(portMutex_);
+        try {
+            const auto limit = WriteTimeLimit(data.size(), portBaud_);
+            step.run("WriteFile", [&] { return device_.Write(data, limit); });
+        } catch (...) {
+            step.threw();
+        }
+        if (step.failed()) {
+            setLinkState(LinkState::Offline);
+            closeLocked();
+        }
+    }
+    if (step.failed()) {
+        pendingError_.Set(step.message());
+        return false;
+    }
+    ticks_.LastTxTick = clock_.ticks();
+    return true;
+}
+
+void SerialLink::SerialClose() {
+    std::lock_guard lock(portMutex_);
+    closeLocked();
+}
+
+void SerialLink::closeLocked() {
+    try {
+        device_.Close();
+    } catch (...) {
+        // A port that fails to close is as gone as one that closed.
+    }
+}
+
+void SerialLink::Disconnect() {
+    setLinkState(LinkState::Offline);
+    SerialClose();
+}
+
+void SerialLink::ForgetPort() {
+    portName_.clear();
+    portBaud_ = 0;
+}
+
+bool SerialLink::PortOpen() const {
+    std::lock_guard lock(portMutex_);
+    return device_.IsOpen();
+}
+
+bool SerialLink::VerifyPort() {
+    std::lock_guard lock(portMutex_);
+    return verifyLocked();
+}
+
+bool SerialLink::verifyLocked() {
+    try {
+        return device_.IsOpen() && device_.Verify() == 0;
+    } catch (...) {
+        return false;
+    }
+}
+
+void SerialLink::CheckStep() {
+    if (linkState() != LinkState::Checking) return;
+    {
+        std::lock_guard lock(portMutex_);
+        // The window may have ended the check meanwhile (disconnect, exit, a new open);
+        // holding the lock from here on keeps it from touching the port until we are done.
+        if (linkState() != LinkState::Checking) return;
+        if (verifyLocked()) {
+            LinkState expected = LinkState::Checking;
+            state_.compare_exchange_strong(expected, LinkState::Online);
+            return;
+        }
+        closeLocked();
+    }
+    pendingError_.Set(std::string(kUnpluggedMessage));
+    LinkState expected = LinkState::Checking;
+    state_.compare_exchange_strong(expected, LinkState::Offline);
+}
+
+void SerialLink::BreakStep(int timerIntervalMs) {
+    if (breakTimer_ == -1) return;
+    if (breakTimer_ == 0) lineBreak(true);
+    breakTimer_ += timerIntervalMs;
+    if (breakTimer_ > kBreakMs) {
+        lineBreak(false);
+        breakTimer_ = -1;
+    }
+}
+
+void SerialLink::lineBreak(bool on) {
+    std::lock_guard lock(portMutex_);
+    try {
+        // The break is a courtesy to the far end; a line that refuses it stays usable.
+        if (!device_.IsOpen()) return;
+        if (on) {
+            device_.SetBreak();
+        } else {
+            device_.ClearBreak();
+        }
+    } catch (...) {
+    }
+}
+
+void ReadStep(SerialLink& link, RxRing& ring) {
+    std::array<std::uint8_t, SerialLink::kMaxRead> buffer;
+    // At most one ring's worth per tick: a far end that sends faster than this could be
+    // read would otherwise keep the window in here for good, and bytes beyond that could
+    // only be dropped by a full ring; in the driver they wait for the next tick.
+    std::size_t budget = RxRing::kSize;
+    while (budget > 0 && link.linkState() == LinkState::Online) {
+        const std::size_t n = link.SerialRead(buffer);
+        if (n == 0) break;
+        ring.Fill({buffer.data(), n});
+        budget -= std::min(budget, n);
+    }
+}
+
+}  // namespace tarvik

@@ -1,0 +1,114 @@
+// The one serial port the terminal talks through: open, read, write and close, the link
+// state, the unplug check the background thread runs, and the break signal.
+//
+// Every failing call on the port ends the same way: the port is closed, the link goes
+// Offline and one message waits in PendingError. Nothing here throws to its caller.
+//
+// Threads: the window calls everything except CheckStep, which the check thread calls.
+// The link state is atomic, and one mutex covers every use of the port itself; it is never
+// held while something outside the port is called.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "core/Clock.h"
+#include "core/PendingError.h"
+#include "core/RxRing.h"
+#include "serial/SerialDevice.h"
+
+namespace tarvik {
+
+enum class LinkState : std::int32_t { Offline = 0, Checking = 1, Online = 2 };
+
+// How long a write may take before it counts as failed: twice the time its bytes need on
+// the line (10 bits a byte) plus one second. A line whose far end never takes the bytes
+// would otherwise hold the window for ever.
+std::chrono::milliseconds WriteTimeLimit(std::size_t bytes, std::uint32_t baud);
+
+// "ttyUSB0" names /dev/ttyUSB0; a name with a '/' is a path already.
+std::string DevicePath(std::string_view portName);
+
+class SerialLink {
+  public:
+    static constexpr std::size_t kMaxPortName = 80;
+    static constexpr std::size_t kMaxRead = 255;
+    static constexpr std::int32_t kBreakMs = 200;
+
+    // On the system's terminal lines.
+    SerialLink(const Clock& clock, PendingError& pendingError, TickCounters& ticks);
+    // On a device of the caller's, which must outlive the link.
+    SerialLink(SerialDevice& device, const Clock& clock, PendingError& pendingError,
+               TickCounters& ticks);
+    SerialLink(const SerialLink&) = delete;
+    SerialLink& operator=(const SerialLink&) = delete;
+    // Closes the port. A check thread on this link must have been stopped before.
+    ~SerialLink();
+
+    LinkState linkState() const { return state_.load(); }
+    void setLinkState(LinkState s) { state_.store(s); }
+
+    // Closes any open port, then opens portName (cut to 80 characters) with the speed of
+    // modeText, "baud=<n> parity=n data=8 stop=1". Online on success; Offline and a
+    // message otherwise.
+    void SerialOpen(std::string_view portName, std::string_view modeText);
+    // The bytes waiting, at most 255, without waiting for more; 0 when nothing was read,
+    // for whatever reason (the buffer is then as it was).
+    std::size_t SerialRead(std::span<std::uint8_t, kMaxRead> buffer);
+    // All bytes in one synchronous write. False when refused (not Online, or a write is
+    // running) or failed; the bytes are then dropped.
+    bool SerialWrite(std::span<const std::uint8_t> data);
+    // Releases the port, ignoring any failure; the link state is the caller's.
+    void SerialClose();
+    void Disconnect();
+
+    std::string PortName() const { return portName_; }
+    std::uint32_t PortBaud() const { return portBaud_; }
+    void ForgetPort();
+    bool PortOpen() const;
+
+    // Reads the port's settings and writes them back; false when that fails or the line
+    // reports a hang-up.
+    bool VerifyPort();
+    // One turn of the check thread: while Checking, a port that still answers makes the
+    // link Online again, one that does not is closed and reported unplugged.
+    void CheckStep();
+
+    void RequestBreak() { breakTimer_ = 0; }
+    // The last step of every receive timer tick: the line goes into the break state at the
+    // first step after a request and leaves it when the counted intervals pass 200 ms.
+    void BreakStep(int timerIntervalMs);
+    std::int32_t BreakTimer() const { return breakTimer_; }
+
+  private:
+    void closeLocked();
+    bool verifyLocked();
+    void lineBreak(bool on);
+
+    std::unique_ptr<SerialDevice> ownDevice_;
+    SerialDevice& device_;
+    const Clock& clock_;
+    PendingError& pendingError_;
+    TickCounters& ticks_;
+
+    std::atomic<LinkState> state_{LinkState::Offline};
+    mutable std::mutex portMutex_;  // every use of device_
+    std::string portName_;
+    std::uint32_t portBaud_ = 0;
+    bool readBusy_ = false;
+    bool writeBusy_ = false;
+    std::int32_t breakTimer_ = -1;
+};
+
+// The read step of the receive timer: while the link is Online and reads deliver, the
+// bytes go into the ring.
+void ReadStep(SerialLink& link, RxRing& ring);
+
+}  // namespace tarvik

@@ -1,0 +1,219 @@
+// The unplug check (one step at a time, and on its own thread) and the break signal.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <memory>
+
+#include "FakeSerialDevice.h"
+#include "LinkFixture.h"
+#include "Pty.h"
+#include "serial/PosixSerialDevice.h"
+#include "serial/SerialMessages.h"
+#include "serial/UsbCheckThread.h"
+
+namespace tarvik::testing {
+namespace {
+
+const std::string kUnplugged = "Serial I/O error: USB port unplugged";
+
+class PtyCheckTest : public LinkTest {
+  protected:
+    void SetUp() override {
+        link.SerialOpen(pty.path(), modeText(9600));
+        ASSERT_EQ(link.linkState(), LinkState::Online);
+    }
+    Pty pty;
+};
+
+TEST_F(PtyCheckTest, APortThatStillAnswersGoesBackOnlineWithWhatArrivedMeanwhile) {
+    pty.send("be");
+    link.setLinkState(LinkState::Checking);
+    pty.send("fore");
+    EXPECT_EQ(readOnce(link), "");
+    EXPECT_TRUE(link.VerifyPort());
+    link.CheckStep();
+    EXPECT_EQ(link.linkState(), LinkState::Online);
+    EXPECT_FALSE(parts.pendingError.Take());
+    EXPECT_EQ(readOnce(link), "before");
+    ASSERT_TRUE(writeText(link, "after"));
+    EXPECT_EQ(pty.receive(5), "after");
+}
+
+TEST_F(PtyCheckTest, APortWhoseFarEndIsGoneIsClosedAndReportedUnplugged) {
+    link.setLinkState(LinkState::Checking);
+    pty.closeMaster();
+    EXPECT_FALSE(link.VerifyPort());
+    link.CheckStep();
+    EXPECT_EQ(link.linkState(), LinkState::Offline);
+    EXPECT_FALSE(link.PortOpen());
+    EXPECT_EQ(parts.pendingError.Take(), kUnplugged);
+}
+
+TEST_F(PtyCheckTest, TheCheckLooksAtThePortOnlyWhileChecking) {
+    pty.closeMaster();
+    link.CheckStep();
+    EXPECT_EQ(link.linkState(), LinkState::Online) << "Online: not the check's business";
+    EXPECT_TRUE(link.PortOpen());
+    link.setLinkState(LinkState::Offline);
+    link.CheckStep();
+    EXPECT_TRUE(link.PortOpen());
+    EXPECT_FALSE(parts.pendingError.Take());
+}
+
+TEST(UnplugCheck, AVerificationThatFailsOrThrowsCountsAsUnplugged) {
+    for (bool throws : {false, true}) {
+        SCOPED_TRACE(throws ? "throws" : "fails");
+        FakeSerialDevice device;
+        LinkParts parts;
+        SerialLink link(device, parts.clock, parts.pendingError, parts.ticks);
+        link.SerialOpen("ttyFAKE0", modeText(9600));
+        parts.pendingError.Set("an older message");
+        device.failAt = "Verify";
+        device.failError = EIO;
+        device.failThrows = throws;
+        link.setLinkState(LinkState::Checking);
+        link.CheckStep();
+        EXPECT_EQ(link.linkState(), LinkState::Offline);
+        EXPECT_FALSE(device.open);
+        EXPECT_EQ(parts.pendingError.Take(), kUnplugged);
+    }
+}
+
+TEST(UnplugCheck, TheThreadSettlesACheckEitherWayAndStopsWhenAsked) {
+    Pty pty;
+    LinkParts parts;
+    SerialLink link(parts.clock, parts.pendingError, parts.ticks);
+    link.SerialOpen(pty.path(), modeText(9600));
+    ASSERT_EQ(link.linkState(), LinkState::Online);
+    // Meanwhile this thread goes on as the window's receive timer does: read, then break.
+    const auto tickUntil = [&](LinkState wanted) {
+        return Pty::eventually([&] {
+            readOnce(link);
+            link.BreakStep(15);
+            return link.linkState() == wanted;
+        });
+    };
+    {
+        TUSBcheckThread thread(link);
+        link.RequestBreak();
+        link.setLinkState(LinkState::Checking);
+        EXPECT_TRUE(tickUntil(LinkState::Online));
+        EXPECT_FALSE(parts.pendingError.Take());
+
+        pty.closeMaster();
+        link.RequestBreak();
+        link.setLinkState(LinkState::Checking);
+        EXPECT_TRUE(tickUntil(LinkState::Offline));
+        EXPECT_EQ(parts.pendingError.Take(), kUnplugged);
+        EXPECT_FALSE(link.PortOpen());
+        thread.stop();
+        thread.stop();
+    }
+    // A thread that is only started and destroyed.
+    TUSBcheckThread idle(link);
+}
+
+class BreakTest : public ::testing::Test {
+  protected:
+    void openOnline() {
+        link.SerialOpen("ttyFAKE0", modeText(9600));
+        ASSERT_EQ(link.linkState(), LinkState::Online);
+        device.calls.clear();
+    }
+    // The device calls made by n steps of the given interval.
+    std::vector<std::string> steps(int n, int intervalMs = 15) {
+        device.calls.clear();
+        for (int i = 0; i < n; ++i) link.BreakStep(intervalMs);
+        return device.calls;
+    }
+    using Calls = std::vector<std::string>;
+    FakeSerialDevice device;
+    LinkParts parts;
+    SerialLink link{device, parts.clock, parts.pendingError, parts.ticks};
+};
+
+TEST_F(BreakTest, TheLineIsInBreakFromTheFirstStepAfterTheRequestToTheFourteenth) {
+    openOnline();
+    EXPECT_EQ(link.BreakTimer(), -1);
+    EXPECT_EQ(steps(3), Calls{}) << "no request, no break";
+    link.RequestBreak();
+    EXPECT_EQ(link.BreakTimer(), 0);
+    EXPECT_EQ(steps(1), Calls{"SetBreak"});
+    EXPECT_EQ(link.BreakTimer(), 15);
+    EXPECT_EQ(steps(12), Calls{});
+    EXPECT_EQ(link.BreakTimer(), 195);
+    EXPECT_EQ(steps(1), Calls{"ClearBreak"});
+    EXPECT_EQ(link.BreakTimer(), -1);
+    EXPECT_EQ(steps(5), Calls{});
+}
+
+TEST_F(BreakTest, ARequestDuringABreakStartsTheCountOver) {
+    openOnline();
+    link.RequestBreak();
+    steps(6);
+    link.RequestBreak();
+    EXPECT_EQ(steps(1), Calls{"SetBreak"});
+    EXPECT_EQ(steps(12), Calls{});
+    EXPECT_EQ(steps(1), Calls{"ClearBreak"});
+}
+
+TEST_F(BreakTest, TheBreakEndsOnlyWhenTheCountIsAbove200) {
+    openOnline();
+    link.RequestBreak();
+    EXPECT_EQ(steps(4, 50), Calls{"SetBreak"});
+    EXPECT_EQ(link.BreakTimer(), 200);
+    EXPECT_EQ(steps(1, 50), Calls{"ClearBreak"});
+    EXPECT_EQ(link.BreakTimer(), -1);
+}
+
+TEST_F(BreakTest, WithNoPortOpenTheCountRunsOutAndNothingHappens) {
+    link.RequestBreak();
+    EXPECT_EQ(steps(13), Calls{});
+    EXPECT_EQ(link.BreakTimer(), 195);
+    EXPECT_EQ(steps(1), Calls{});
+    EXPECT_EQ(link.BreakTimer(), -1);
+    EXPECT_FALSE(parts.pendingError.Take());
+}
+
+TEST_F(BreakTest, ABreakTheLineRefusesIsIgnored) {
+    for (bool throws : {false, true}) {
+        openOnline();
+        device.failError = EINVAL;
+        device.failThrows = throws;
+        for (const char* call : {"SetBreak", "ClearBreak"}) {
+            device.failAt = call;
+            link.RequestBreak();
+            steps(14);
+            EXPECT_EQ(link.BreakTimer(), -1);
+            EXPECT_EQ(link.linkState(), LinkState::Online);
+            EXPECT_TRUE(device.open);
+            EXPECT_FALSE(parts.pendingError.Take());
+        }
+        device.failAt.clear();
+    }
+}
+
+// A pseudo-terminal takes both break requests and does nothing with them: the far end sees
+// no sign of a break. That is as far as a break can be seen on one.
+TEST(BreakOnPty, ThePtyTakesTheBreakCallsAndTheLinkCarriesOn) {
+    Pty pty;
+    PosixSerialDevice device;
+    ASSERT_EQ(device.Open(pty.path()), 0);
+    EXPECT_EQ(device.SetBreak(), 0);
+    EXPECT_EQ(device.ClearBreak(), 0);
+    device.Close();
+    EXPECT_EQ(device.SetBreak(), EBADF) << "no port: no line to break";
+
+    LinkParts parts;
+    SerialLink link(parts.clock, parts.pendingError, parts.ticks);
+    link.SerialOpen(pty.path(), modeText(9600));
+    link.RequestBreak();
+    for (int i = 0; i < 14; ++i) link.BreakStep(15);
+    EXPECT_EQ(link.BreakTimer(), -1);
+    ASSERT_TRUE(writeText(link, "go"));
+    EXPECT_EQ(pty.receive(2), "go");
+    EXPECT_FALSE(parts.pendingError.Take());
+}
+
+}  // namespace
+}  // namespace tarvik::testing

@@ -1,0 +1,87 @@
+// A serial device that fails, or throws from, whichever call a test names, and records
+// the calls made of it.
+#pragma once
+
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "serial/SerialDevice.h"
+
+namespace tarvik::testing {
+
+class FakeSerialDevice : public SerialDevice {
+  public:
+    int Open(const std::string& path) override {
+        openedPath = path;
+        if (const int e = call("Open")) return e;
+        open = true;
+        return 0;
+    }
+    int SetupComm() override { return call("SetupComm"); }
+    int GetCommState(LineSettings& settings) override {
+        if (const int e = call("GetCommState")) return e;
+        settings = current;
+        return 0;
+    }
+    int SetCommState(const LineSettings& settings) override {
+        if (const int e = call("SetCommState")) return e;
+        current = settings;
+        return 0;
+    }
+    int SetCommTimeouts() override { return call("SetCommTimeouts"); }
+    int BytesWaiting(std::size_t& count) override {
+        if (const int e = call("BytesWaiting")) return e;
+        count = incoming.size();
+        return 0;
+    }
+    int Read(std::span<std::uint8_t> buffer, std::size_t& count) override {
+        if (onRead) onRead();
+        if (const int e = call("Read")) return e;
+        count = std::min(buffer.size(), incoming.size());
+        std::copy_n(incoming.begin(), count, buffer.begin());
+        incoming.erase(0, count);
+        return 0;
+    }
+    int Write(std::span<const std::uint8_t> data, std::chrono::milliseconds limit) override {
+        if (onWrite) onWrite();
+        lastLimit = limit;
+        if (const int e = call("Write")) return e;
+        sent.append(data.begin(), data.end());
+        return 0;
+    }
+    int Verify() override { return call("Verify"); }
+    int SetBreak() override { return call("SetBreak"); }
+    int ClearBreak() override { return call("ClearBreak"); }
+    void Close() override {
+        if (open) calls.push_back("Close");
+        open = false;
+    }
+    bool IsOpen() const override { return open; }
+
+    // Calls of `name` fail with `failError`, or throw when `failThrows`.
+    std::string failAt;
+    int failError = 0;
+    bool failThrows = false;
+
+    LineSettings current{9600, 'n', 8, 1};
+    std::string incoming;  // bytes waiting to be read
+    std::string sent;
+    std::string openedPath;
+    std::chrono::milliseconds lastLimit{-1};
+    std::vector<std::string> calls;
+    std::function<void()> onRead, onWrite;
+    bool open = false;
+
+  private:
+    int call(const char* name) {
+        calls.push_back(name);
+        if (failAt != name) return 0;
+        if (failThrows) throw std::runtime_error(name);
+        return failError;
+    }
+};
+
+}  // namespace tarvik::testing

@@ -1,0 +1,299 @@
+// The link on real pseudo-terminals: what it reads and writes, how the line is set up,
+// and how each failure a real line can give is reported.
+#include <gtest/gtest.h>
+#include <termios.h>
+
+#include <chrono>
+#include <memory>
+
+#include "LineSpeed.h"
+#include "LinkFixture.h"
+#include "Pty.h"
+#include "core/RxRing.h"
+
+namespace tarvik::testing {
+namespace {
+
+std::string pattern(std::size_t n) {
+    std::string s(n, '\0');
+    for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>(i * 7 + 3);
+    return s;
+}
+
+class PtyLinkTest : public LinkTest {
+  protected:
+    void SetUp() override {
+        link.SerialOpen(pty.path(), modeText(38400));
+        ASSERT_EQ(link.linkState(), LinkState::Online) << parts.pendingError.Take().value_or("");
+    }
+    Pty pty;
+};
+
+TEST_F(PtyLinkTest, SixHundredBytesWaitingReadAs255Then255Then90ThenNothing) {
+    const std::string sent = pattern(600);
+    pty.send(sent);
+    std::string got;
+    for (std::size_t expected : {255u, 255u, 90u}) {
+        const std::string chunk = readOnce(link);
+        ASSERT_EQ(chunk.size(), expected);
+        got += chunk;
+    }
+    EXPECT_EQ(readOnce(link), "");
+    EXPECT_EQ(got, sent);
+    EXPECT_EQ(link.linkState(), LinkState::Online);
+    EXPECT_FALSE(parts.pendingError.Take());
+}
+
+TEST_F(PtyLinkTest, ReadStepMovesEverythingWaitingIntoTheRingInOrder) {
+    const std::string sent = pattern(600);
+    pty.send(sent);
+    auto ring = std::make_unique<RxRing>();
+    ReadStep(link, *ring);
+    std::string got;
+    while (!ring->empty()) got += static_cast<char>(ring->take());
+    EXPECT_EQ(got, sent);
+}
+
+TEST_F(PtyLinkTest, WritesReachTheFarEndWholeAndAnEmptyWriteSucceeds) {
+    const std::string text = pattern(255);
+    parts.clock.set(7000);
+    EXPECT_TRUE(link.SerialWrite({}));
+    EXPECT_EQ(parts.ticks.LastTxTick, 7000u);
+    ASSERT_TRUE(writeText(link, text));
+    EXPECT_EQ(pty.receive(text.size()), text);
+    EXPECT_FALSE(parts.pendingError.Take());
+}
+
+TEST_F(PtyLinkTest, TicksFollowOpenDeliveredReadsAndWrites) {
+    // Opened at 5000 with one reading of the clock for all three.
+    EXPECT_EQ(parts.ticks.LastRxTick, 5000u);
+    EXPECT_EQ(parts.ticks.LastTxTick, 5000u);
+    EXPECT_EQ(parts.ticks.LastSyncTick, 5000u);
+
+    parts.clock.set(6000);
+    EXPECT_EQ(readOnce(link), "");
+    EXPECT_EQ(parts.ticks.LastRxTick, 5000u) << "a read that delivered nothing";
+    pty.send("x");
+    EXPECT_EQ(readOnce(link), "x");
+    EXPECT_EQ(parts.ticks.LastRxTick, 6000u);
+
+    parts.clock.set(7000);
+    ASSERT_TRUE(writeText(link, "y"));
+    EXPECT_EQ(parts.ticks.LastTxTick, 7000u);
+    EXPECT_EQ(parts.ticks.LastSyncTick, 5000u);
+
+    pty.closeMaster();
+    parts.clock.set(8000);
+    EXPECT_FALSE(writeText(link, "z"));
+    EXPECT_EQ(parts.ticks.LastTxTick, 7000u) << "a failed write";
+}
+
+TEST(SerialLinkOpen, OneReadingOfTheClockSetsAllThreeCounters) {
+    Pty pty;
+    LinkParts parts;
+    parts.clock.setStep(1);  // every reading moves the clock on
+    SerialLink link(parts.clock, parts.pendingError, parts.ticks);
+    link.SerialOpen(pty.path(), modeText(9600));
+    ASSERT_EQ(link.linkState(), LinkState::Online);
+    EXPECT_EQ(parts.ticks.LastRxTick, parts.ticks.LastTxTick);
+    EXPECT_EQ(parts.ticks.LastTxTick, parts.ticks.LastSyncTick);
+}
+
+TEST_F(PtyLinkTest, OfflineAndCheckingRefuseSilently) {
+    pty.send("in");
+    for (LinkState s : {LinkState::Checking, LinkState::Offline}) {
+        link.setLinkState(s);
+        EXPECT_EQ(readOnce(link), "");
+        EXPECT_FALSE(writeText(link, "lost"));
+        EXPECT_EQ(pty.waitingAtPort(), 2u) << "bytes stay in the driver";
+        EXPECT_FALSE(parts.pendingError.Take());
+        EXPECT_TRUE(link.PortOpen());
+    }
+    // Nothing of the refused writes went out, and nothing that waited was lost.
+    link.setLinkState(LinkState::Online);
+    ASSERT_TRUE(writeText(link, "ok"));
+    EXPECT_EQ(pty.receive(2), "ok");
+    EXPECT_EQ(readOnce(link), "in");
+}
+
+TEST(SerialLinkOpen, NeverOpenedRefusesSilently) {
+    LinkParts parts;
+    SerialLink link(parts.clock, parts.pendingError, parts.ticks);
+    EXPECT_EQ(readOnce(link), "");
+    EXPECT_FALSE(writeText(link, "x"));
+    EXPECT_FALSE(parts.pendingError.Take());
+    EXPECT_EQ(link.linkState(), LinkState::Offline);
+}
+
+// A line set up the way a shell would have left it, so that the test sees the link undo it.
+void cookWithFlowControl(int fd) {
+    termios t{};
+    ASSERT_EQ(tcgetattr(fd, &t), 0);
+    t.c_iflag |= ICRNL | IXON | IXOFF;
+    t.c_oflag |= OPOST | ONLCR;
+    t.c_lflag |= ICANON | ECHO | ISIG | IEXTEN;
+    t.c_cflag = (t.c_cflag & ~CSIZE) | CS7 | PARENB | CSTOPB | CRTSCTS;
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 5;
+    cfsetspeed(&t, B1200);
+    ASSERT_EQ(tcsetattr(fd, TCSANOW, &t), 0);
+}
+
+TEST(SerialLinkOpen, AppliesRawEightNoneOneWithoutFlowControlAtTheGivenSpeed) {
+    // 250000 has no speed code of its own.
+    for (std::uint32_t baud : {38400u, 250000u}) {
+        SCOPED_TRACE(baud);
+        Pty pty;
+        cookWithFlowControl(pty.slave());
+        LinkParts parts;
+        SerialLink link(parts.clock, parts.pendingError, parts.ticks);
+        link.SerialOpen(pty.path(), modeText(baud));
+        ASSERT_EQ(link.linkState(), LinkState::Online);
+        EXPECT_EQ(link.PortBaud(), baud);
+        EXPECT_EQ(LineSpeedOf(pty.slave()), baud);
+
+        termios t{};
+        ASSERT_EQ(tcgetattr(pty.slave(), &t), 0);
+        EXPECT_EQ(t.c_iflag & (ICRNL | INLCR | IGNCR | IXON | IXOFF | IXANY | ISTRIP | PARMRK), 0u);
+        EXPECT_EQ(t.c_oflag & OPOST, 0u);
+        EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ECHONL | ISIG | IEXTEN), 0u);
+        EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+        EXPECT_EQ(t.c_cflag & (PARENB | CSTOPB | CRTSCTS), 0u);
+        EXPECT_EQ(t.c_cflag & (CLOCAL | CREAD), static_cast<tcflag_t>(CLOCAL | CREAD));
+        EXPECT_EQ(t.c_cc[VMIN], 0);
+        EXPECT_EQ(t.c_cc[VTIME], 0);
+        if (baud == 38400) {
+            EXPECT_EQ(cfgetospeed(&t), static_cast<speed_t>(B38400));
+        }
+    }
+}
+
+TEST(SerialLinkOpen, FailuresAtOpenNameTheirStepAndLeaveTheLinkOffline) {
+    struct Case {
+        const char* what;
+        bool portHeldByAnotherLink;
+        std::string name;  // empty: the pty
+        std::string mode;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"no such port", false, "tarvik-no-such-port", modeText(9600),
+         "Serial I/O error: CreateFile failed\r(2)  \"No such file or directory\""},
+        {"port in use", true, "", modeText(9600),
+         "Serial I/O error: CreateFile failed\r(16)  \"Device or resource busy\""},
+        {"speed not a number", false, "", "baud=fast parity=n data=8 stop=1",
+         "Serial I/O error: BuildCommDCB failed\r(22)  \"Invalid argument\""},
+        {"speed zero", false, "", modeText(0),
+         "Serial I/O error: BuildCommDCB failed\r(22)  \"Invalid argument\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Pty pty;
+        LinkParts otherParts;
+        SerialLink other(otherParts.clock, otherParts.pendingError, otherParts.ticks);
+        if (c.portHeldByAnotherLink) {
+            other.SerialOpen(pty.path(), modeText(9600));
+            ASSERT_EQ(other.linkState(), LinkState::Online);
+        }
+        LinkParts parts;
+        SerialLink link(parts.clock, parts.pendingError, parts.ticks);
+        link.SerialOpen(c.name.empty() ? pty.path() : c.name, c.mode);
+        EXPECT_EQ(link.linkState(), LinkState::Offline);
+        EXPECT_FALSE(link.PortOpen());
+        EXPECT_EQ(parts.pendingError.Take(), c.message);
+        EXPECT_EQ(other.linkState(),
+                  c.portHeldByAnotherLink ? LinkState::Online : LinkState::Offline);
+        // Nothing of the failed open keeps the port from the next one.
+        other.Disconnect();
+        other.SerialOpen(pty.path(), modeText(9600));
+        EXPECT_EQ(other.linkState(), LinkState::Online);
+    }
+}
+
+TEST(SerialLinkOpen, OpeningAgainReleasesTheOldPortEvenWhenTheNewOneFails) {
+    Pty first;
+    LinkParts parts;
+    SerialLink link(parts.clock, parts.pendingError, parts.ticks);
+    link.SerialOpen(first.path(), modeText(9600));
+    ASSERT_EQ(link.linkState(), LinkState::Online);
+    link.SerialOpen("tarvik-no-such-port", modeText(9600));
+    EXPECT_EQ(link.linkState(), LinkState::Offline);
+    EXPECT_EQ(parts.pendingError.Take(),
+              "Serial I/O error: CreateFile failed\r(2)  \"No such file or directory\"");
+
+    LinkParts otherParts;
+    SerialLink other(otherParts.clock, otherParts.pendingError, otherParts.ticks);
+    other.SerialOpen(first.path(), modeText(9600));
+    EXPECT_EQ(other.linkState(), LinkState::Online);
+}
+
+TEST(SerialLinkOpen, ANameLongerThan80IsCutTo80) {
+    Pty pty;
+    // Extra slashes keep the first 80 characters a path to the pty; what follows is cut.
+    const std::string tail = pty.path().substr(1);
+    const std::string name80 = std::string(80 - tail.size(), '/') + tail;
+    LinkParts parts;
+    SerialLink link(parts.clock, parts.pendingError, parts.ticks);
+    link.SerialOpen(name80 + "-not-part-of-it", modeText(9600));
+    ASSERT_EQ(link.linkState(), LinkState::Online) << parts.pendingError.Take().value_or("");
+    EXPECT_EQ(link.PortName(), name80);
+    link.ForgetPort();
+    EXPECT_EQ(link.PortName(), "");
+    EXPECT_EQ(link.PortBaud(), 0u);
+}
+
+// On Linux a pseudo-terminal whose master is gone is hung up: the bytes-waiting request
+// and the write both fail with EIO.
+TEST(SerialLinkFarEnd, GoneFailsTheNextReadOrWriteOnceAndGoesOffline) {
+    struct Case {
+        const char* what;
+        bool (*operate)(SerialLink&);
+        std::string message;
+    };
+    const Case cases[] = {
+        {"read", [](SerialLink& l) { return !readOnce(l).empty(); },
+         "Serial I/O error: ClearCommError failed\r(5)  \"Input/output error\""},
+        {"write", [](SerialLink& l) { return writeText(l, "x"); },
+         "Serial I/O error: WriteFile failed\r(5)  \"Input/output error\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Pty pty;
+        LinkParts parts;
+        SerialLink link(parts.clock, parts.pendingError, parts.ticks);
+        link.SerialOpen(pty.path(), modeText(9600));
+        ASSERT_EQ(link.linkState(), LinkState::Online);
+        pty.closeMaster();
+        EXPECT_FALSE(c.operate(link));
+        EXPECT_EQ(link.linkState(), LinkState::Offline);
+        EXPECT_FALSE(link.PortOpen());
+        EXPECT_EQ(parts.pendingError.Take(), c.message);
+        // Later calls are refused without a word.
+        EXPECT_FALSE(c.operate(link));
+        EXPECT_FALSE(parts.pendingError.Take());
+    }
+}
+
+TEST(SerialLinkFarEnd, AWriteTheFarEndNeverTakesFailsAfterItsTimeLimit) {
+    Pty pty;
+    LinkParts parts;
+    SerialLink link(parts.clock, parts.pendingError, parts.ticks);
+    link.SerialOpen(pty.path(), modeText(300));
+    ASSERT_EQ(link.linkState(), LinkState::Online);
+    pty.fillTowardsFarEnd();
+
+    // Four bytes at 300 baud: 1000 + 2 x 133 ms, a short test and a limit the line's
+    // speed still shows in.
+    const auto limit = WriteTimeLimit(4, 300);
+    EXPECT_EQ(limit, std::chrono::milliseconds(1267));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(writeText(link, "stop"));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, limit);
+    EXPECT_EQ(parts.pendingError.Take(),
+              "Serial I/O error: WriteFile failed\r(110)  \"Connection timed out\"");
+    EXPECT_EQ(link.linkState(), LinkState::Offline);
+    EXPECT_FALSE(link.PortOpen());
+}
+
+}  // namespace
+}  // namespace tarvik::testing
