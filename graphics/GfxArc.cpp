@@ -97,6 +97,7 @@ bool clipRange(double lo, double hi, int limit, int& outLo, int& outHi) {
 }  // namespace
 
 void GfxLayer::GfxArc(int x1, int y1, int x2, int y2, int a, int b) {
+    ++changes_;
     // Corners in either order bound the same ellipse.
     Ellipse e{};
     e.left = std::min(x1, x2);

@@ -9,6 +9,7 @@
 namespace tarvik {
 
 void GfxLayer::GfxFill(int x, int y) {
+    ++changes_;
     if (!bitmap_.contains(x, y)) return;
     const Pixel pen = penPixel();
     if (bitmap_.at(x, y) == pen) return;

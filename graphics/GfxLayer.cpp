@@ -40,6 +40,7 @@ ScrollAxis scrollAxis(std::int64_t lo, std::int64_t end, std::int64_t d) {
 GfxLayer::GfxLayer(int width, int height) : bitmap_(width, height) {}
 
 void GfxLayer::resize(int width, int height) {
+    ++changes_;
     bitmap_.reset(width, height);
 }
 
@@ -49,6 +50,7 @@ void GfxLayer::ResetTools() {
 }
 
 void GfxLayer::GfxClear(int x1, int y1, int x2, int y2) {
+    ++changes_;
     bitmap_.fillRect(x1, y1, std::int64_t{x2} + 1, std::int64_t{y2} + 1, kBlackPixel);
 }
 
@@ -59,6 +61,7 @@ void GfxLayer::GfxInk(int r, int g, int b, int width) {
 }
 
 void GfxLayer::GfxPlot(int x, int y) {
+    ++changes_;
     bitmap_.setPixel(x, y, penPixel());
 }
 
@@ -68,6 +71,7 @@ void GfxLayer::GfxMoveTo(int x, int y) {
 }
 
 void GfxLayer::GfxScroll(int x1, int y1, int x2, int y2, int dx, int dy) {
+    ++changes_;
     if (dx == 0 && dy == 0) return;
     const std::int64_t right = std::int64_t{x2} + 1;
     const std::int64_t bottom = std::int64_t{y2} + 1;

@@ -28,6 +28,10 @@ class GfxLayer {
     int GfxWidth() const { return bitmap_.width(); }
     int GfxHeight() const { return bitmap_.height(); }
 
+    // Goes up with every operation that may have changed pixels, so that a view
+    // repaints only after something was drawn.
+    std::uint32_t changes() const { return changes_; }
+
     // Pen red, width 1, brush black. The pen position is kept.
     void ResetTools();
 
@@ -71,6 +75,7 @@ class GfxLayer {
     void drawLine(int x1, int y1, int x2, int y2);
 
     Bitmap bitmap_;
+    std::uint32_t changes_ = 0;
     std::uint32_t penColor_ = kDefaultPenColor;
     int penWidth_ = 1;
     int penX_ = 0;

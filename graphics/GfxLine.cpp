@@ -137,6 +137,7 @@ void GfxLayer::wideLine(double ax, double ay, double bx, double by, double radiu
 }
 
 void GfxLayer::drawLine(int x1, int y1, int x2, int y2) {
+    ++changes_;
     if (x1 == x2 && y1 == y2) return;
     const int w = drawWidth();
     if (w == 1) {

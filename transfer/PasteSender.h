@@ -1,0 +1,16 @@
+// The paste queue's position, which the keyboard, the mouse and the status line look at:
+// PastePos is the 1-based index of the next byte to send, and 0 exactly while no paste
+// runs.
+#pragma once
+
+#include <cstdint>
+
+namespace tarvik {
+
+class PasteSender {
+  public:
+    std::int32_t PastePos = 0;
+    std::int32_t PasteSize = 0;
+};
+
+}  // namespace tarvik
