@@ -159,6 +159,21 @@ TEST_F(Connect, MenuShowsTheEntriesOfTheLinkState) {
     EXPECT_EQ(form1->Item9->text(), "command window");
 }
 
+TEST_F(Connect, ClosingTheWindowClosesThePort) {
+    Pty pty;
+    connectTo(pty);
+    form1->show();
+    form1->close();
+    EXPECT_EQ(form1->link().linkState(), LinkState::Offline);
+    EXPECT_FALSE(form1->link().PortOpen());
+    // The port is free again for anyone.
+    PendingError error;
+    TickCounters ticks;
+    SerialLink other(clock, error, ticks);
+    other.SerialOpen(pty.path(), "baud=9600 parity=n data=8 stop=1");
+    EXPECT_EQ(other.linkState(), LinkState::Online);
+}
+
 TEST(ConnectDialog, EnterTakesThePreselectionEscapeDoesNotClose) {
     TForm3 dialog;
     dialog.ComboBox1->addItems({"ttyS0", "ttyUSB0"});

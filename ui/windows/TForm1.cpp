@@ -458,6 +458,8 @@ void TForm1::FormMouseWheel(int delta) {
 void TForm1::mousePressEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     FormMouseDown(this, event->button(), p.x(), p.y());
+    // Qt sends the popup menu's event only for a press nobody took.
+    if (event->button() != Qt::LeftButton) event->ignore();
 }
 
 void TForm1::mouseMoveEvent(QMouseEvent* event) {
@@ -483,7 +485,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         const auto* mouseEvent = static_cast<QMouseEvent*>(event);
         const QPoint p = mouseEvent->position().toPoint();
         FormMouseDown(Cursor, mouseEvent->button(), p.x(), p.y());
-        return true;
+        return mouseEvent->button() == Qt::LeftButton;
     }
     return QWidget::eventFilter(watched, event);
 }
