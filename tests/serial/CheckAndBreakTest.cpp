@@ -6,7 +6,7 @@
 
 #include "FakeSerialDevice.h"
 #include "LinkFixture.h"
-#include "Pty.h"
+#include "support/Pty.h"
 #include "serial/PosixSerialDevice.h"
 #include "serial/SerialMessages.h"
 #include "serial/UsbCheckThread.h"

@@ -8,7 +8,7 @@
 
 #include "LineSpeed.h"
 #include "LinkFixture.h"
-#include "Pty.h"
+#include "support/Pty.h"
 #include "core/RxRing.h"
 
 namespace tarvik::testing {

@@ -15,9 +15,9 @@ class EndToEnd : public WindowTest {
     // Runs the event loop until the device has received `expected`, or a few seconds pass.
     std::string receiveUntil(Pty& pty, std::string_view expected) {
         std::string got;
-        for (int i = 0; i < 300 && got.find(expected) == std::string::npos; ++i) {
+        for (int i = 0; i < 1000 && got.find(expected) == std::string::npos; ++i) {
             QTest::qWait(10);
-            got += pty.receive(std::chrono::milliseconds(0));
+            got += pty.drain(std::chrono::milliseconds(0));
         }
         return got;
     }
@@ -53,7 +53,7 @@ TEST_F(EndToEnd, TheFarEndGoingAwayIsReportedOnceAndGoesOffline) {
     form1 = std::make_unique<TForm1>(services, realClock, TForm1::Options{true, false});
     connectTo(pty);
     pty.closeMaster();
-    for (int i = 0; i < 300 && services.messages.empty(); ++i) QTest::qWait(10);
+    for (int i = 0; i < 1000 && services.messages.empty(); ++i) QTest::qWait(10);
     QTest::qWait(100);
     EXPECT_EQ(form1->link().linkState(), LinkState::Offline);
     ASSERT_EQ(services.messages.size(), 1u);

@@ -24,7 +24,7 @@ class Keyboard : public WindowTest {
         QKeyEvent event(QEvent::KeyRelease, key, mods, QString(), autoRepeat);
         QApplication::sendEvent(form1.get(), &event);
     }
-    std::string sent() { return pty.receive(std::chrono::milliseconds(50)); }
+    std::string sent() { return pty.drain(std::chrono::milliseconds(50)); }
 
     Pty pty;
 };

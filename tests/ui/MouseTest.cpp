@@ -23,7 +23,7 @@ class Mouse : public WindowTest {
         QTest::mouseRelease(on, button, Qt::NoModifier, at);
     }
     QPoint layer(int x, int y) { return form1->Image1->pos() + QPoint(x, y); }
-    std::string sent() { return pty.receive(std::chrono::milliseconds(50)); }
+    std::string sent() { return pty.drain(std::chrono::milliseconds(50)); }
 
     Pty pty;
 };

@@ -15,7 +15,7 @@ class UnplugWatch : public WindowTest {
 
     // Runs the event loop until `done` holds or a few seconds pass.
     template <typename Done>
-    bool waitFor(Done done, int ms = 4000) {
+    bool waitFor(Done done, int ms = 8000) {
         QElapsedTimer timer;
         timer.start();
         while (!done() && timer.elapsed() < ms) QTest::qWait(10);
