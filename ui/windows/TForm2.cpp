@@ -1,5 +1,7 @@
 #include "ui/windows/TForm2.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -62,6 +64,15 @@ TForm2::TForm2(CommandLog& log, QWidget* parent)
 }
 
 void TForm2::setVisible(bool visible) {
+    if (visible && !placed_) {
+        // The first time it is shown, the window comes up in the middle of the screen.
+        placed_ = true;
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame(QPoint(), size());
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
     QWidget::setVisible(visible);
     log_.setVisible(visible);
     if (visible) FollowLog();
@@ -98,11 +109,13 @@ void TForm2::FollowLog() {
             shownLines_ -= changes.removedFront;
         }
         cursor.movePosition(QTextCursor::End);
+        QString added;
         for (std::size_t i = lines.size() - changes.appended; i < lines.size(); ++i) {
-            if (shownLines_ > 0) cursor.insertBlock();
-            cursor.insertText(LogLineText(lines[i]));
+            if (shownLines_ > 0) added += QLatin1Char('\n');
+            added += LogLineText(lines[i]);
             ++shownLines_;
         }
+        cursor.insertText(added);
         cursor.endEditBlock();
     }
     RichEdit1->verticalScrollBar()->setValue(RichEdit1->verticalScrollBar()->maximum());

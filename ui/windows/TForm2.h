@@ -31,6 +31,7 @@ class TForm2 : public QWidget {
   private:
     CommandLog& log_;
     std::size_t shownLines_ = 0;
+    bool placed_ = false;
 };
 
 // A log line as the list shows it: control bytes as their pictures, bytes from 128 up in
