@@ -23,7 +23,7 @@ TEST_F(CommandWindow, RecordsOnlyWhileShown) {
     receive("\x1b[2J");
     EXPECT_EQ(form1->terminal().log.LogCounter(), 0);
 
-    form1->Item9Click();
+    form1->Item9->trigger();  // the menu entry
     EXPECT_TRUE(form2->isVisible());
     receive("\x1b[2J\x1b[5q\x10PLOT 1,2\r");
     EXPECT_EQ(shownLines(), (QStringList{"000001  PASS: <ESC>[2J", "000002  FAIL: <ESC>[5q",
