@@ -136,6 +136,9 @@ TForm1::TForm1(UiServices& services, const Clock& clock, Options options, QWidge
 TForm1::~TForm1() {
     checkThread_.reset();
     if (link_) link_->Disconnect();
+    // The layer views show the terminal's bitmaps: they go before the terminal does.
+    delete Image2;
+    delete Image1;
 }
 
 QLabel* TForm1::makeLabel(const char* name, int left, const char* caption, const char* hint,
