@@ -15,6 +15,7 @@
 #include "ui/platform/DeviceChangeMonitor.h"
 #include "ui/platform/KeyMap.h"
 #include "ui/windows/ConnectRules.h"
+#include "ui/windows/StatusFont.h"
 #include "ui/windows/TForm2.h"
 #include "ui/windows/TForm3.h"
 
@@ -36,13 +37,6 @@ std::optional<int> IntegerSetting(const QSettings& settings, const char* name) {
 
 QString Latin1(const std::string& s) {
     return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-QFont StatusFont() {
-    QFont font(QStringLiteral("Courier New"));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setPixelSize(11);
-    return font;
 }
 
 void SetBackground(QWidget* widget, QColor colour) {
@@ -285,8 +279,10 @@ void TForm1::updateStatus() {
             ApplicationTitle = QStringLiteral("offline");
             link_->ForgetPort();
         } else if (state == LinkState::Online) {
-            setWindowTitle(Latin1(OnlineCaption(link_->PortName(), link_->PortBaud())));
-            ApplicationTitle = Latin1(OnlineTitle(link_->PortName(), link_->PortBaud()));
+            // The port name is the user's text as typed, which may be any UTF-8.
+            const std::string port = link_->PortName();
+            setWindowTitle(QString::fromStdString(OnlineCaption(port, link_->PortBaud())));
+            ApplicationTitle = QString::fromStdString(OnlineTitle(port, link_->PortBaud()));
         }
         setWindowIconText(ApplicationTitle);
         ShownLinkState = static_cast<int>(state);

@@ -7,19 +7,9 @@
 #include <QTextCursor>
 
 #include "ui/Cp437.h"
+#include "ui/windows/StatusFont.h"
 
 namespace tarvik {
-
-namespace {
-
-QFont LabelFont() {
-    QFont font(QStringLiteral("Courier New"));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setPixelSize(11);
-    return font;
-}
-
-}  // namespace
 
 QString LogLineText(const CommandLog::Line& line) {
     QString text;
@@ -48,7 +38,7 @@ TForm2::TForm2(CommandLog& log, QWidget* parent)
 
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(LabelFont());
+    Label1->setFont(StatusFont());
     Label1->setGeometry(0, 0, 241, 13);
 
     RichEdit1 = new QPlainTextEdit(this);
