@@ -4,33 +4,33 @@
 
 namespace tarvik {
 
-void Attributes::ResetRendition() {
-    DimFlag = false;
-    ReverseFlag = false;
-    StyleFlags = 0;
-    CurrentFg = DefaultFg;
-    CurrentBg = DefaultBg;
+void Attributes::resetRendition() {
+    dim = false;
+    reverse = false;
+    styleFlags = 0;
+    currentFg = defaultFg;
+    currentBg = defaultBg;
 }
 
-void Attributes::ApplySgr(int v) {
+void Attributes::applySgr(int v) {
     if (v == 0) {
-        ResetRendition();
+        resetRendition();
     } else if (v == 1) {
-        StyleFlags |= kStyleBold;
+        styleFlags |= kStyleBold;
     } else if (v == 2) {
-        DimFlag = true;
+        dim = true;
     } else if (v == 4) {
-        StyleFlags |= kStyleUnderline;
+        styleFlags |= kStyleUnderline;
     } else if (v == 7) {
-        ReverseFlag = true;
+        reverse = true;
     } else if (v >= 30 && v <= 37) {
-        CurrentFg = v - 30;
+        currentFg = v - 30;
     } else if (v == 39) {
-        CurrentFg = DefaultFg;
+        currentFg = defaultFg;
     } else if (v >= 40 && v <= 47) {
-        CurrentBg = v - 40;
+        currentBg = v - 40;
     } else if (v == 49) {
-        CurrentBg = DefaultBg;
+        currentBg = defaultBg;
     }
 }
 

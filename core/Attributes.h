@@ -10,56 +10,56 @@
 namespace tarvik {
 
 // Red in the lowest byte, green in the next, blue in the third.
-inline constexpr std::array<std::uint32_t, 16> kPaletteColorRef = {
+inline constexpr std::array<std::uint32_t, 16> kPaletteColourRef = {
     0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0xC0C0C0,
     0x808080, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF,
 };
 
 inline constexpr std::array<Pixel, 16> kPalette = [] {
     std::array<Pixel, 16> p{};
-    for (std::size_t i = 0; i < p.size(); ++i) p[i] = PixelFromColorRef(kPaletteColorRef[i]);
+    for (std::size_t i = 0; i < p.size(); ++i) p[i] = pixelFromColourRef(kPaletteColourRef[i]);
     return p;
 }();
 
 struct CellColours {
     std::uint8_t textIndex;  // palette index of the ink
     std::uint8_t backIndex;  // palette index of the cell's background
-    std::uint8_t style;      // StyleFlags
+    std::uint8_t style;      // styleFlags
 };
 
 struct Attributes {
-    int DefaultFg = 7;
-    int DefaultBg = 0;
-    int CurrentFg = 7;
-    int CurrentBg = 0;
-    std::uint8_t StyleFlags = 0;
-    bool DimFlag = false;
-    bool ReverseFlag = false;
-    int DimOption = 0;  // 0 "enabled", 1 "bright #1", 2 "bright #2"
+    int defaultFg = 7;
+    int defaultBg = 0;
+    int currentFg = 7;
+    int currentBg = 0;
+    std::uint8_t styleFlags = 0;
+    bool dim = false;
+    bool reverse = false;
+    int dimMode = 0;  // 0 "enabled", 1 "bright #1", 2 "bright #2"
 
     // SGR 0, the reset key: dim, reverse and styles off, default colours.
-    void ResetRendition();
+    void resetRendition();
 
     // One SGR parameter value; values without a meaning change nothing.
-    void ApplySgr(int value);
+    void applySgr(int value);
 
     // The cell colour rule: which palette entries a cell drawn now gets.
-    CellColours CellRule() const {
+    CellColours cellColours() const {
         int textOffset = 8;
         int backOffset = 0;
-        if (DimOption == 0) {
-            textOffset = DimFlag ? 0 : 8;
-        } else if (DimOption == 2) {
-            backOffset = CurrentBg != 0 ? 8 : 0;
+        if (dimMode == 0) {
+            textOffset = dim ? 0 : 8;
+        } else if (dimMode == 2) {
+            backOffset = currentBg != 0 ? 8 : 0;
         }
-        const auto text = static_cast<std::uint8_t>((CurrentFg | textOffset) & 15);
-        const auto back = static_cast<std::uint8_t>((CurrentBg | backOffset) & 15);
-        if (ReverseFlag) return {back, text, StyleFlags};
-        return {text, back, StyleFlags};
+        const auto text = static_cast<std::uint8_t>((currentFg | textOffset) & 15);
+        const auto back = static_cast<std::uint8_t>((currentBg | backOffset) & 15);
+        if (reverse) return {back, text, styleFlags};
+        return {text, back, styleFlags};
     }
 
     // Erased cells take the plain background colour: no offset, no reverse video.
-    Pixel EraseColour() const { return kPalette[CurrentBg & 15]; }
+    Pixel eraseColour() const { return kPalette[currentBg & 15]; }
 };
 
 }  // namespace tarvik

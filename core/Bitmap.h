@@ -9,27 +9,27 @@ namespace tarvik {
 
 using Pixel = std::uint32_t;
 
-constexpr Pixel MakePixel(int r, int g, int b) {
+constexpr Pixel makePixel(int r, int g, int b) {
     return 0xFF000000u | (static_cast<Pixel>(r & 0xFF) << 16) |
            (static_cast<Pixel>(g & 0xFF) << 8) | static_cast<Pixel>(b & 0xFF);
 }
 
 // A colour value with red in the lowest byte, green in the next and blue in the third.
-constexpr Pixel PixelFromColorRef(std::uint32_t ref) {
-    return MakePixel(ref & 0xFF, (ref >> 8) & 0xFF, (ref >> 16) & 0xFF);
+constexpr Pixel pixelFromColourRef(std::uint32_t ref) {
+    return makePixel(ref & 0xFF, (ref >> 8) & 0xFF, (ref >> 16) & 0xFF);
 }
 
-constexpr int PixelRed(Pixel p) {
+constexpr int pixelRed(Pixel p) {
     return (p >> 16) & 0xFF;
 }
-constexpr int PixelGreen(Pixel p) {
+constexpr int pixelGreen(Pixel p) {
     return (p >> 8) & 0xFF;
 }
-constexpr int PixelBlue(Pixel p) {
+constexpr int pixelBlue(Pixel p) {
     return p & 0xFF;
 }
 
-constexpr Pixel kBlackPixel = MakePixel(0, 0, 0);
+constexpr Pixel kBlackPixel = makePixel(0, 0, 0);
 
 class Bitmap {
   public:

@@ -9,9 +9,9 @@ namespace tarvik {
 // the last byte received, the last write that succeeded, and the last sign of sync
 // (a connect, an accepted escape sequence, the start of a paste).
 struct TickCounters {
-    std::uint32_t LastRxTick = 0;
-    std::uint32_t LastTxTick = 0;
-    std::uint32_t LastSyncTick = 0;
+    std::uint32_t lastRxTick = 0;
+    std::uint32_t lastTxTick = 0;
+    std::uint32_t lastSyncTick = 0;
 };
 
 class Clock {
@@ -20,7 +20,7 @@ class Clock {
     virtual std::uint32_t ticks() const = 0;
 
     // The current count minus t, modulo 2^32: right across the counter's wrap-around.
-    std::uint32_t TicksSince(std::uint32_t t) const { return ticks() - t; }
+    std::uint32_t ticksSince(std::uint32_t t) const { return ticks() - t; }
 };
 
 // The system's monotonic clock.

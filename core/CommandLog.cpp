@@ -35,7 +35,7 @@ void CommandLog::addEntry(std::string_view label, std::span<const std::uint8_t> 
     append(std::move(line));
 }
 
-void CommandLog::AddLogSeparator() {
+void CommandLog::addSeparator() {
     append(Line(kSeparator));
     append(Line());
 }

@@ -23,15 +23,15 @@ class CommandLog {
 
     // Does nothing at all while the window is hidden; the check is inline because the
     // receive road finishes a sequence every few bytes.
-    void AddLogEntry(std::string_view label, std::span<const std::uint8_t> text) {
+    void add(std::string_view label, std::span<const std::uint8_t> text) {
         if (visible_) addEntry(label, text);
     }
-    void AddLogSeparator();
+    void addSeparator();
 
     bool visible() const { return visible_; }
     void setVisible(bool v) { visible_ = v; }
 
-    std::int32_t LogCounter() const { return counter_; }
+    std::int32_t counter() const { return counter_; }
     const std::deque<Line>& lines() const { return lines_; }
 
     // Lines added and removed at the front since the last call, so that a view can

@@ -14,13 +14,13 @@ class TerminalHost {
 
     // Sends bytes to the device as one write; false when nothing was sent (no link, or
     // the write failed). Callers never retry.
-    virtual bool SerialWrite(std::span<const std::uint8_t> bytes) = 0;
+    virtual bool sendToDevice(std::span<const std::uint8_t> bytes) = 0;
 
     // Sounds a tone and returns when it has ended.
-    virtual void Beep(int frequencyHz, int durationMs) = 0;
+    virtual void beep(int frequencyHz, int durationMs) = 0;
 
     // Shows a message to the user and returns when it was dismissed.
-    virtual void ShowMessage(const std::string& text) = 0;
+    virtual void showMessage(const std::string& text) = 0;
 };
 
 // Where shown bytes go while a capture runs: every byte the text screen shows as text or
@@ -28,7 +28,7 @@ class TerminalHost {
 class CaptureSink {
   public:
     virtual ~CaptureSink() = default;
-    virtual void CaptureByte(std::uint8_t b) = 0;
+    virtual void put(std::uint8_t b) = 0;
 };
 
 }  // namespace tarvik

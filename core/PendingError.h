@@ -11,12 +11,12 @@ namespace tarvik {
 class PendingError {
   public:
     // A newer message replaces one that has not been shown yet.
-    void Set(std::string text) {
+    void set(std::string text) {
         std::lock_guard lock(mutex_);
         text_ = std::move(text);
     }
 
-    std::optional<std::string> Take() {
+    std::optional<std::string> take() {
         std::lock_guard lock(mutex_);
         if (text_.empty()) return std::nullopt;
         std::string t = std::move(text_);

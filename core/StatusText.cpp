@@ -16,7 +16,7 @@ std::string format(const char* pattern, Args... args) {
 
 }  // namespace
 
-std::string ElapsedText(std::uint32_t ms) {
+std::string elapsedText(std::uint32_t ms) {
     // Ten digits with leading zeros; the texts are cut out of them, so 60,998 ms reads
     // 60.9s (tenths are cut off, not rounded).
     const std::string digits = format("%.10u", ms);
@@ -25,53 +25,67 @@ std::string ElapsedText(std::uint32_t ms) {
     return ">1min";
 }
 
-std::string CursorStatusText(std::uint8_t lastShown, int row, int col, std::uint8_t lastKey) {
+std::string cursorStatusText(std::uint8_t lastShown, int row, int col, std::uint8_t lastKey) {
     return format("%.2X  row=%.2d  col=%.2d  key=%.2X", lastShown, row, col, lastKey);
 }
 
-std::string RingFillText(int percent) { return format("%.2d%%", percent); }
+std::string ringFillText(int percent) {
+    return format("%.2d%%", percent);
+}
 
-std::uint32_t RingFillColour(int percent) {
+std::uint32_t ringFillColour(int percent) {
     if (percent < 10) return 0xC0C0C0;
     if (percent < 40) return 0x00FFFF;
     if (percent < 70) return 0xFFFF00;
     return 0xFF0000;
 }
 
-std::string PasteQueueText(std::int64_t size, std::int64_t pos) {
-    return format("[%.6lld]", static_cast<long long>(std::clamp<std::int64_t>(size - pos, 0, 999999)));
+std::string pasteQueueText(std::int64_t size, std::int64_t pos) {
+    return format("[%.6lld]",
+                  static_cast<long long>(std::clamp<std::int64_t>(size - pos, 0, 999999)));
 }
 
-std::uint32_t PasteModeColour(std::uint32_t msSinceSync) {
+std::uint32_t pasteModeColour(std::uint32_t msSinceSync) {
     return msSinceSync <= 500 ? 0x00FFFF : 0x00FF00;
 }
 
-std::string MouseCellText(int col, int row) {
+std::string mouseCellText(int col, int row) {
     return format("(%.2d,%.2d)", std::clamp(col, 1, 80), std::clamp(row, 1, 24));
 }
 
-std::string CommandStatusText(int fg, int bg, int marginTop, int marginBottom,
-                              bool mouseReporting, int mouseMode) {
-    std::string text = format("FG=%.1d  BG=%.1d  TM=%.2d  BM=%.2d", fg, bg, marginTop, marginBottom);
+std::string commandStatusText(int fg, int bg, int marginTop, int marginBottom, bool mouseReporting,
+                              int mouseMode) {
+    std::string text =
+        format("FG=%.1d  BG=%.1d  TM=%.2d  BM=%.2d", fg, bg, marginTop, marginBottom);
     if (mouseReporting) {
         switch (mouseMode) {
-            case 0: text += "  X10"; break;
-            case 1: text += "  SGR"; break;
-            case 2: text += "  URXVT"; break;
-            default: text += "  ???"; break;
+            case 0:
+                text += "  X10";
+                break;
+            case 1:
+                text += "  SGR";
+                break;
+            case 2:
+                text += "  URXVT";
+                break;
+            default:
+                text += "  ???";
+                break;
         }
     }
     return text;
 }
 
-std::string OfflineCaption() { return std::string(kProgramName) + "   " + kBuildText; }
+std::string offlineCaption() {
+    return std::string(kProgramName) + "   " + kBuildText;
+}
 
-std::string OnlineTitle(const std::string& portName, std::uint32_t baud) {
+std::string onlineTitle(const std::string& portName, std::uint32_t baud) {
     return portName + ":" + std::to_string(baud);
 }
 
-std::string OnlineCaption(const std::string& portName, std::uint32_t baud) {
-    return OnlineTitle(portName, baud) + "   " + kProgramName + "   " + kBuildText;
+std::string onlineCaption(const std::string& portName, std::uint32_t baud) {
+    return onlineTitle(portName, baud) + "   " + kProgramName + "   " + kBuildText;
 }
 
 }  // namespace tarvik

@@ -11,34 +11,34 @@ inline constexpr const char* kProgramName = "Quenlin";
 inline constexpr const char* kBuildText = "(build: 25-nov-2017)      *** TEST VERSION ***";
 
 // "007ms" below a second, "12.3s" below 60,999 ms, ">1min" from there on.
-std::string ElapsedText(std::uint32_t ms);
+std::string elapsedText(std::uint32_t ms);
 
 // "41  row=05  col=81  key=0D": last shown byte, cursor row and column, last key.
-std::string CursorStatusText(std::uint8_t lastShown, int row, int col, std::uint8_t lastKey);
+std::string cursorStatusText(std::uint8_t lastShown, int row, int col, std::uint8_t lastKey);
 
 // "07%": the ring's fill, two digits.
-std::string RingFillText(int percent);
+std::string ringFillText(int percent);
 
 // The fill marker's background, 0xRRGGBB: silver, aqua, yellow or red.
-std::uint32_t RingFillColour(int percent);
+std::uint32_t ringFillColour(int percent);
 
 // "[000123]": bytes of the paste still to send, limited to 0..999999.
-std::string PasteQueueText(std::int64_t size, std::int64_t pos);
+std::string pasteQueueText(std::int64_t size, std::int64_t pos);
 
 // The paste marker's background, 0xRRGGBB: aqua while the host was heard from within the
 // last 500 ms (the paste goes a character at a time), lime otherwise (a line at a time).
-std::uint32_t PasteModeColour(std::uint32_t msSinceSync);
+std::uint32_t pasteModeColour(std::uint32_t msSinceSync);
 
 // "(05,12)": the mouse cell limited to the screen; no cell yet (-1, -1) shows (01,01).
-std::string MouseCellText(int col, int row);
+std::string mouseCellText(int col, int row);
 
 // The command window's status: colours, margins and the mouse report mode.
-std::string CommandStatusText(int fg, int bg, int marginTop, int marginBottom,
-                              bool mouseReporting, int mouseMode);
+std::string commandStatusText(int fg, int bg, int marginTop, int marginBottom, bool mouseReporting,
+                              int mouseMode);
 
 // Window caption and the short title of the running program, offline or online.
-std::string OfflineCaption();
-std::string OnlineCaption(const std::string& portName, std::uint32_t baud);
-std::string OnlineTitle(const std::string& portName, std::uint32_t baud);
+std::string offlineCaption();
+std::string onlineCaption(const std::string& portName, std::uint32_t baud);
+std::string onlineTitle(const std::string& portName, std::uint32_t baud);
 
 }  // namespace tarvik

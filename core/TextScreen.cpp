@@ -14,38 +14,38 @@ void TextScreen::setGlyphs(const GlyphSource& glyphs) {
     }
 }
 
-void TextScreen::SetCursor(int col, int row) {
-    if (col != -1) CursorCol = std::clamp(col, 1, kCols);
-    if (row != -1) CursorRow = std::clamp(row, 1, kRows);
-    CursorDirty = true;
+void TextScreen::setCursor(int col, int row) {
+    if (col != -1) cursorCol = std::clamp(col, 1, kCols);
+    if (row != -1) cursorRow = std::clamp(row, 1, kRows);
+    cursorDirty = true;
 }
 
-void TextScreen::EraseRect(int col1, int row1, int col2, int row2) {
+void TextScreen::erase(int col1, int row1, int col2, int row2) {
     if (col1 > col2) std::swap(col1, col2);
     if (row1 > row2) std::swap(row1, row2);
-    layer_.fillCells(col1 - 1, row1 - 1, col2 - 1, row2 - 1, attrs_.EraseColour());
+    layer_.fillCells(col1 - 1, row1 - 1, col2 - 1, row2 - 1, attrs_.eraseColour());
     const int c1 = std::max(col1, 1), c2 = std::min(col2, kCols);
     const int r1 = std::max(row1, 1), r2 = std::min(row2, kRows);
     for (int r = r1; r <= r2 && c1 <= c2; ++r) {
-        std::fill_n(TextGrid.begin() + (r - 1) * kCols + (c1 - 1), c2 - c1 + 1, 32);
+        std::fill_n(grid.begin() + (r - 1) * kCols + (c1 - 1), c2 - c1 + 1, 32);
     }
 }
 
-void TextScreen::ScrollBlock(int col1, int row1, int col2, int row2, int dir) {
+void TextScreen::scroll(int col1, int row1, int col2, int row2, int dir) {
     if (dir != 1 && dir != -1) {
-        host_.ShowMessage("invalid scroll value (+1,-1 required)");
+        host_.showMessage("invalid scroll value (+1,-1 required)");
         return;
     }
     if (col1 > col2) std::swap(col1, col2);
     if (row1 > row2) std::swap(row1, row2);
-    layer_.scroll(col1 - 1, row1 - 1, col2 - 1, row2 - 1, dir == 1, attrs_.EraseColour());
+    layer_.scroll(col1 - 1, row1 - 1, col2 - 1, row2 - 1, dir == 1, attrs_.eraseColour());
 
-    // TextGrid follows, restricted to the cells that exist.
+    // grid follows, restricted to the cells that exist.
     const int c1 = std::max(col1, 1), c2 = std::min(col2, kCols);
     const int top = std::max(row1, 1), bottom = std::min(row2, kRows);
     if (c1 > c2 || top > bottom) return;
     const int n = c2 - c1 + 1;
-    auto at = [&](int r) { return TextGrid.begin() + (r - 1) * kCols + (c1 - 1); };
+    auto at = [&](int r) { return grid.begin() + (r - 1) * kCols + (c1 - 1); };
     if (dir == 1) {
         for (int r = top; r < bottom; ++r) std::copy_n(at(r + 1), n, at(r));
         std::fill_n(at(bottom), n, 32);
@@ -56,45 +56,45 @@ void TextScreen::ScrollBlock(int col1, int row1, int col2, int row2, int dir) {
 }
 
 void TextScreen::lineFeed() {
-    ++CursorRow;
-    if (CursorRow == MarginBottom + 1) {
-        ScrollBlock(1, MarginTop, kCols, MarginBottom, 1);
-        CursorRow = MarginBottom;
+    ++cursorRow;
+    if (cursorRow == marginBottom + 1) {
+        scroll(1, marginTop, kCols, marginBottom, 1);
+        cursorRow = marginBottom;
     }
-    if (CursorRow > kRows) CursorRow = kRows;
+    if (cursorRow > kRows) cursorRow = kRows;
 }
 
-void TextScreen::TermPutChar(std::uint8_t b) {
+void TextScreen::put(std::uint8_t b) {
     if (b >= 32) {
-        PutPrintable(b);
+        putPrintable(b);
         return;
     }
-    LastShownChar = b;
+    lastShownChar = b;
     switch (b) {
         case 7:
-            host_.Beep(440, 250);
+            host_.beep(440, 250);
             return;
         case 8:
-            if (CursorCol != 1) --CursorCol;
+            if (cursorCol != 1) --cursorCol;
             break;
         case 9:
             wrapIfPending();
             do {
-                DrawCell(CursorCol, CursorRow, 32);
-                ++CursorCol;
-            } while ((CursorCol - 1) % 8 != 0);
+                drawCell(cursorCol, cursorRow, 32);
+                ++cursorCol;
+            } while ((cursorCol - 1) % 8 != 0);
             break;
         case 10:
             lineFeed();
             break;
         case 13:
-            CursorCol = 1;
+            cursorCol = 1;
             break;
         default:
             return;
     }
-    CursorDirty = true;
-    if (capture_ != nullptr) capture_->CaptureByte(b);
+    cursorDirty = true;
+    if (capture_ != nullptr) capture_->put(b);
 }
 
 }  // namespace tarvik

@@ -25,7 +25,7 @@ std::optional<int> decimal(std::string_view digits) {
     return static_cast<int>(v);
 }
 
-// A computed row or column is brought onto the grid before it reaches SetCursor, where
+// A computed row or column is brought onto the grid before it reaches setCursor, where
 // -1 would otherwise read as "leave unchanged" (cursor up by 3 from row 2 lands on 1).
 int onGrid(std::int64_t v, int last) {
     return static_cast<int>(std::clamp<std::int64_t>(v, 1, last));
@@ -33,7 +33,7 @@ int onGrid(std::int64_t v, int last) {
 
 }  // namespace
 
-int ParamCount(std::string_view text) {
+int paramCount(std::string_view text) {
     if (text.empty()) return 0;
     int fields = 1;
     for (char ch : text) {
@@ -46,7 +46,7 @@ int ParamCount(std::string_view text) {
     return fields;
 }
 
-int ParamValue(std::string_view text, int n) {
+int paramValue(std::string_view text, int n) {
     // Fields are a few characters long: a plain walk beats a library search per field.
     std::size_t start = 0;
     for (int field = 1; field < n; ++field) {
@@ -59,27 +59,27 @@ int ParamValue(std::string_view text, int n) {
     return decimal(text.substr(start, end - start)).value_or(0);
 }
 
-std::optional<int> SingleParam(std::string_view text) {
+std::optional<int> singleParam(std::string_view text) {
     return decimal(text);
 }
 
 std::span<const std::uint8_t> EscapeInterpreter::collect(std::uint8_t b) {
-    EscActive = true;
+    inSequence = true;
     buf_[len_++] = b;
     if (len_ == 1) return {};
-    if (len_ > kMaxSequence) return EscFail();
+    if (len_ > kMaxSequence) return reject();
 
     bool ok;
     if (buf_[1] == '[') {
         if (len_ == 2) return {};
-        if (IsParamByte(b)) return {};
+        if (isParamByte(b)) return {};
         const std::string_view params(reinterpret_cast<const char*>(buf_.data()) + 2, len_ - 3);
         ok = dispatchCsi(b, params);
     } else {
         ok = dispatchEsc(b);
     }
-    if (!ok) return EscFail();
-    EscPass();
+    if (!ok) return reject();
+    accept();
     return {};
 }
 
@@ -87,41 +87,41 @@ bool EscapeInterpreter::dispatchEsc(std::uint8_t second) {
     TextScreen& s = screen_;
     switch (second) {
         case '7':
-            SavedCursor = {s.CursorCol,       s.CursorRow,    attrs_.CurrentFg,  attrs_.CurrentBg,
-                           attrs_.StyleFlags, attrs_.DimFlag, attrs_.ReverseFlag};
+            savedCursor = {s.cursorCol,       s.cursorRow, attrs_.currentFg, attrs_.currentBg,
+                           attrs_.styleFlags, attrs_.dim,  attrs_.reverse};
             return true;
         case '8':
-            if (SavedCursor.col > 0 && SavedCursor.row > 0) {
-                s.SetCursor(SavedCursor.col, SavedCursor.row);
-                attrs_.CurrentFg = SavedCursor.fg;
-                attrs_.CurrentBg = SavedCursor.bg;
-                attrs_.StyleFlags = SavedCursor.style;
-                attrs_.DimFlag = SavedCursor.dim;
-                attrs_.ReverseFlag = SavedCursor.reverse;
-                SavedCursor.col = -1;
-                SavedCursor.row = -1;
+            if (savedCursor.col > 0 && savedCursor.row > 0) {
+                s.setCursor(savedCursor.col, savedCursor.row);
+                attrs_.currentFg = savedCursor.fg;
+                attrs_.currentBg = savedCursor.bg;
+                attrs_.styleFlags = savedCursor.style;
+                attrs_.dim = savedCursor.dim;
+                attrs_.reverse = savedCursor.reverse;
+                savedCursor.col = -1;
+                savedCursor.row = -1;
             }
             return true;
         case 'D':
-            if (s.CursorRow < s.MarginBottom) {
-                s.SetCursor(-1, s.CursorRow + 1);
+            if (s.cursorRow < s.marginBottom) {
+                s.setCursor(-1, s.cursorRow + 1);
             } else {
-                s.ScrollBlock(1, s.MarginTop, 80, s.MarginBottom, 1);
+                s.scroll(1, s.marginTop, 80, s.marginBottom, 1);
             }
             return true;
         case 'E':
-            if (s.CursorRow < s.MarginBottom) {
-                s.SetCursor(1, s.CursorRow + 1);
+            if (s.cursorRow < s.marginBottom) {
+                s.setCursor(1, s.cursorRow + 1);
             } else {
-                s.ScrollBlock(1, s.MarginTop, 80, s.MarginBottom, 1);
-                s.SetCursor(1, -1);
+                s.scroll(1, s.marginTop, 80, s.marginBottom, 1);
+                s.setCursor(1, -1);
             }
             return true;
         case 'M':
-            if (s.CursorRow > s.MarginTop) {
-                s.SetCursor(-1, s.CursorRow - 1);
+            if (s.cursorRow > s.marginTop) {
+                s.setCursor(-1, s.cursorRow - 1);
             } else {
-                s.ScrollBlock(1, s.MarginTop, 80, s.MarginBottom, -1);
+                s.scroll(1, s.marginTop, 80, s.marginBottom, -1);
             }
             return true;
         default:
@@ -131,10 +131,10 @@ bool EscapeInterpreter::dispatchEsc(std::uint8_t second) {
 
 bool EscapeInterpreter::dispatchCsi(std::uint8_t final, std::string_view params) {
     TextScreen& s = screen_;
-    const int r = s.CursorRow;
-    const int c = s.CursorCol;
+    const int r = s.cursorRow;
+    const int c = s.cursorCol;
     // The finals that take one number.
-    auto single = [&]() { return SingleParam(params); };
+    auto single = [&]() { return singleParam(params); };
 
     switch (final) {
         case 'A': {
@@ -142,8 +142,8 @@ bool EscapeInterpreter::dispatchCsi(std::uint8_t final, std::string_view params)
             if (!n) return false;
             const std::int64_t count = *n == 0 ? 1 : *n;
             const std::int64_t row =
-                r >= s.MarginTop ? std::max<std::int64_t>(r - count, s.MarginTop) : r - count;
-            s.SetCursor(-1, onGrid(row, 24));
+                r >= s.marginTop ? std::max<std::int64_t>(r - count, s.marginTop) : r - count;
+            s.setCursor(-1, onGrid(row, 24));
             return true;
         }
         case 'B': {
@@ -151,8 +151,8 @@ bool EscapeInterpreter::dispatchCsi(std::uint8_t final, std::string_view params)
             if (!n) return false;
             const std::int64_t count = *n == 0 ? 1 : *n;
             const std::int64_t row =
-                r <= s.MarginBottom ? std::min<std::int64_t>(r + count, s.MarginBottom) : r + count;
-            s.SetCursor(-1, onGrid(row, 24));
+                r <= s.marginBottom ? std::min<std::int64_t>(r + count, s.marginBottom) : r + count;
+            s.setCursor(-1, onGrid(row, 24));
             return true;
         }
         case 'C':
@@ -160,30 +160,30 @@ bool EscapeInterpreter::dispatchCsi(std::uint8_t final, std::string_view params)
             auto n = single();
             if (!n) return false;
             const std::int64_t count = *n == 0 ? 1 : *n;
-            s.SetCursor(onGrid(final == 'C' ? c + count : c - count, 80), -1);
+            s.setCursor(onGrid(final == 'C' ? c + count : c - count, 80), -1);
             return true;
         }
         case 'H':
         case 'f': {
-            const int k = ParamCount(params);
+            const int k = paramCount(params);
             if (k < 0 || k >= 3) return false;
             int row = 1, col = 1;
-            if (k >= 1) row = ParamValue(params, 1);
-            if (k == 2) col = ParamValue(params, 2);
-            s.SetCursor(col == 0 ? 1 : col, row == 0 ? 1 : row);
+            if (k >= 1) row = paramValue(params, 1);
+            if (k == 2) col = paramValue(params, 2);
+            s.setCursor(col == 0 ? 1 : col, row == 0 ? 1 : row);
             return true;
         }
         case 'J': {
             auto n = single();
             if (!n) return false;
             if (*n == 0) {
-                s.EraseRect(c, r, 80, r);
-                if (r < 24) s.EraseRect(1, r + 1, 80, 24);
+                s.erase(c, r, 80, r);
+                if (r < 24) s.erase(1, r + 1, 80, 24);
             } else if (*n == 1) {
-                if (r > 1) s.EraseRect(1, 1, 80, r - 1);
-                s.EraseRect(1, r, c, r);
+                if (r > 1) s.erase(1, 1, 80, r - 1);
+                s.erase(1, r, c, r);
             } else if (*n == 2) {
-                s.EraseRect(1, 1, 80, 24);
+                s.erase(1, 1, 80, 24);
             } else {
                 return false;
             }
@@ -193,11 +193,11 @@ bool EscapeInterpreter::dispatchCsi(std::uint8_t final, std::string_view params)
             auto n = single();
             if (!n) return false;
             if (*n == 0) {
-                s.EraseRect(c, r, 80, r);
+                s.erase(c, r, 80, r);
             } else if (*n == 1) {
-                s.EraseRect(1, r, c, r);
+                s.erase(1, r, c, r);
             } else if (*n == 2) {
-                s.EraseRect(1, r, 80, r);
+                s.erase(1, r, 80, r);
             } else {
                 return false;
             }
@@ -205,29 +205,29 @@ bool EscapeInterpreter::dispatchCsi(std::uint8_t final, std::string_view params)
         }
         case 'h':
             if (params == "?9") {
-                MouseReporting = true;
+                mouseReporting = true;
             } else if (params == "?1006") {
-                MouseMode = 1;
+                mouseMode = 1;
             } else if (params == "?1015") {
-                MouseMode = 2;
+                mouseMode = 2;
             } else {
                 return false;
             }
             return true;
         case 'l':
             if (params == "?9") {
-                MouseReporting = false;
+                mouseReporting = false;
             } else if (params == "?1006" || params == "?1015") {
-                MouseMode = 0;
+                mouseMode = 0;
             } else {
                 return false;
             }
             return true;
         case 'm': {
             const std::string_view text = params.empty() ? std::string_view("0") : params;
-            const int k = ParamCount(text);
+            const int k = paramCount(text);
             if (k < 0) return false;
-            for (int i = 1; i <= k; ++i) attrs_.ApplySgr(ParamValue(text, i));
+            for (int i = 1; i <= k; ++i) attrs_.applySgr(paramValue(text, i));
             return true;
         }
         case 'n': {
@@ -235,26 +235,26 @@ bool EscapeInterpreter::dispatchCsi(std::uint8_t final, std::string_view params)
             if (!n || *n != 6) return false;
             char report[32];
             const int len = std::snprintf(report, sizeof report, "\x1b[%d;%dR", r, c);
-            host_.SerialWrite(
+            host_.sendToDevice(
                 {reinterpret_cast<const std::uint8_t*>(report), static_cast<std::size_t>(len)});
             return true;
         }
         case 'r': {
-            const int k = ParamCount(params);
+            const int k = paramCount(params);
             if (k == 0) {
-                s.MarginTop = 1;
-                s.MarginBottom = 24;
+                s.marginTop = 1;
+                s.marginBottom = 24;
             } else if (k == 2) {
-                const int t = std::max(ParamValue(params, 1), 1);
-                const int bottom = std::min(ParamValue(params, 2), 24);
+                const int t = std::max(paramValue(params, 1), 1);
+                const int bottom = std::min(paramValue(params, 2), 24);
                 if (bottom > t) {
-                    s.MarginTop = t;
-                    s.MarginBottom = bottom;
+                    s.marginTop = t;
+                    s.marginBottom = bottom;
                 }
             } else {
                 return false;
             }
-            s.SetCursor(1, 1);
+            s.setCursor(1, 1);
             return true;
         }
         default:
@@ -262,18 +262,18 @@ bool EscapeInterpreter::dispatchCsi(std::uint8_t final, std::string_view params)
     }
 }
 
-void EscapeInterpreter::EscPass() {
-    log_.AddLogEntry(CommandLog::kPassEsc, {buf_.data() + 1, len_ - 1});
+void EscapeInterpreter::accept() {
+    log_.add(CommandLog::kPassEsc, {buf_.data() + 1, len_ - 1});
     len_ = 0;
-    EscActive = false;
+    inSequence = false;
     lastSyncTick_ = clock_.ticks();
 }
 
-std::span<const std::uint8_t> EscapeInterpreter::EscFail() {
-    log_.AddLogEntry(CommandLog::kFailEsc, {buf_.data() + 1, len_ - 1});
+std::span<const std::uint8_t> EscapeInterpreter::reject() {
+    log_.add(CommandLog::kFailEsc, {buf_.data() + 1, len_ - 1});
     const std::size_t n = len_;
     len_ = 0;
-    EscActive = false;
+    inSequence = false;
     // The bytes stay in the buffer until the next call overwrites them.
     return {buf_.data(), n};
 }

@@ -1,4 +1,4 @@
-// FeedEscape: the first filter of the receive road. Collects ESC sequences, carries out
+// feed: the first filter of the receive road. Collects ESC sequences, carries out
 // the ones it knows and hands the others back as text.
 #pragma once
 
@@ -17,9 +17,9 @@
 namespace tarvik {
 
 // Parameter helpers over the text between CSI and the final byte.
-int ParamCount(std::string_view text);
-int ParamValue(std::string_view text, int n);
-std::optional<int> SingleParam(std::string_view text);
+int paramCount(std::string_view text);
+int paramValue(std::string_view text, int n);
+std::optional<int> singleParam(std::string_view text);
 
 struct SavedCursorState {
     int col = -1;
@@ -46,37 +46,37 @@ class EscapeInterpreter {
           lastSyncTick_(lastSyncTick) {}
 
     // The bytes collected between CSI and the final byte.
-    static constexpr bool IsParamByte(std::uint8_t b) {
+    static constexpr bool isParamByte(std::uint8_t b) {
         return (b >= '0' && b <= '9') || b == ';' || b == '?';
     }
 
     // One received byte in; the bytes that go on, valid until the next call.
-    std::span<const std::uint8_t> FeedEscape(std::uint8_t b) {
-        if (!EscActive && b != kEsc) {
+    std::span<const std::uint8_t> feed(std::uint8_t b) {
+        if (!inSequence && b != kEsc) {
             one_ = b;
             return {&one_, 1};
         }
         // A parameter byte inside a CSI sequence that still has room is only collected.
-        if (len_ >= 2 && len_ < kMaxSequence && buf_[1] == '[' && IsParamByte(b)) {
+        if (len_ >= 2 && len_ < kMaxSequence && buf_[1] == '[' && isParamByte(b)) {
             buf_[len_++] = b;
             return {};
         }
         return collect(b);
     }
 
-    bool EscActive = false;
-    SavedCursorState SavedCursor;
-    bool MouseReporting = false;
-    int MouseMode = 0;  // 0 X10, 1 SGR, 2 URXVT
+    bool inSequence = false;
+    SavedCursorState savedCursor;
+    bool mouseReporting = false;
+    int mouseMode = 0;  // 0 X10, 1 SGR, 2 URXVT
 
-    std::span<const std::uint8_t> EscBuffer() const { return {buf_.data(), len_}; }
+    std::span<const std::uint8_t> buffer() const { return {buf_.data(), len_}; }
 
   private:
     std::span<const std::uint8_t> collect(std::uint8_t b);
     bool dispatchCsi(std::uint8_t final, std::string_view params);
     bool dispatchEsc(std::uint8_t second);
-    void EscPass();
-    std::span<const std::uint8_t> EscFail();
+    void accept();
+    std::span<const std::uint8_t> reject();
 
     TextScreen& screen_;
     Attributes& attrs_;

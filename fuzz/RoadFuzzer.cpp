@@ -8,18 +8,18 @@
 
 #include "core/Clock.h"
 #include "core/SyntheticGlyphs.h"
-#include "core/Terminal.h"
+#include "terminal/Terminal.h"
 
 namespace {
 
 class NullHost final : public tarvik::TerminalHost {
   public:
-    bool SerialWrite(std::span<const std::uint8_t> bytes) override {
+    bool sendToDevice(std::span<const std::uint8_t> bytes) override {
         sent += bytes.size();
         return online;
     }
-    void Beep(int, int) override {}
-    void ShowMessage(const std::string&) override {}
+    void beep(int, int) override {}
+    void showMessage(const std::string&) override {}
     bool online = true;
     std::size_t sent = 0;
 };
@@ -42,9 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     NullHost host;
     host.online = (config & 0x10) == 0;
     auto terminal = std::make_unique<tarvik::Terminal>(glyphs, clock, host);
-    terminal->attrs.DimOption = (config >> 2) % 3;
+    terminal->attrs.dimMode = (config >> 2) % 3;
     terminal->log.setVisible((config & 0x20) == 0);
-    terminal->StartUp();
+    terminal->startUp();
 
     std::span<const std::uint8_t> rest(data, size);
     if (!rest.empty()) rest = rest.subspan(1);
@@ -52,21 +52,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t chunk = 1;
     while (!rest.empty()) {
         const std::size_t n = std::min(rest.size(), chunk);
-        terminal->ReceiveBytes(rest.first(n));
-        terminal->Timer2Timer();
+        terminal->receive(rest.first(n));
+        terminal->drain();
         rest = rest.subspan(n);
         chunk = chunk * 3 % 1021 + 1;
     }
-    terminal->Timer2Timer();
+    terminal->drain();
 
     const tarvik::TextScreen& s = terminal->screen;
-    check(s.CursorCol >= 1 && s.CursorCol <= 81);
-    check(s.CursorRow >= 1 && s.CursorRow <= 24);
-    check(s.MarginTop >= 1 && s.MarginTop < s.MarginBottom && s.MarginBottom <= 24);
-    check(terminal->escape.EscBuffer().size() <= 250);
+    check(s.cursorCol >= 1 && s.cursorCol <= 81);
+    check(s.cursorRow >= 1 && s.cursorRow <= 24);
+    check(s.marginTop >= 1 && s.marginTop < s.marginBottom && s.marginBottom <= 24);
+    check(terminal->escape.buffer().size() <= 250);
     check(terminal->ring.empty());
     check(terminal->log.lines().size() <= 999);
-    check(terminal->attrs.CurrentFg >= 0 && terminal->attrs.CurrentFg <= 7);
-    check(terminal->attrs.CurrentBg >= 0 && terminal->attrs.CurrentBg <= 7);
+    check(terminal->attrs.currentFg >= 0 && terminal->attrs.currentFg <= 7);
+    check(terminal->attrs.currentBg >= 0 && terminal->attrs.currentBg <= 7);
     return 0;
 }

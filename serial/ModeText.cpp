@@ -52,7 +52,7 @@ bool applyField(std::string_view key, std::string_view value, LineSettings& s) {
 
 }  // namespace
 
-int BuildCommDCB(std::string_view modeText, LineSettings& settings) {
+int parseLineSettings(std::string_view modeText, LineSettings& settings) {
     LineSettings built = settings;
     std::size_t pos = 0;
     while (pos < modeText.size()) {

@@ -11,6 +11,6 @@ namespace tarvik {
 // number), parity (n, e, o, m, s), data (5 to 8), stop (1 or 2). A field the text does not
 // name keeps its value in settings. Returns 0, or EINVAL for an unknown key or a value out
 // of range, in which case settings are left as they were.
-int BuildCommDCB(std::string_view modeText, LineSettings& settings);
+int parseLineSettings(std::string_view modeText, LineSettings& settings);
 
 }  // namespace tarvik

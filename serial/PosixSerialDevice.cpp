@@ -55,8 +55,8 @@ int setSettings(int fd, const termios2& t) {
 
 }  // namespace
 
-int PosixSerialDevice::Open(const std::string& path) {
-    Close();
+int PosixSerialDevice::open(const std::string& path) {
+    close();
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return lastError();
     // TIOCEXCL keeps later opens out, except those of a privileged process; the lock keeps
@@ -76,7 +76,7 @@ int PosixSerialDevice::Open(const std::string& path) {
     return 0;
 }
 
-int PosixSerialDevice::GetCommState(LineSettings& settings) {
+int PosixSerialDevice::readSettings(LineSettings& settings) {
     termios2 t{};
     if (const int e = getSettings(fd_, t)) return e;
     settings.baud = t.c_ospeed;
@@ -102,7 +102,7 @@ int PosixSerialDevice::GetCommState(LineSettings& settings) {
     return 0;
 }
 
-int PosixSerialDevice::SetCommState(const LineSettings& settings) {
+int PosixSerialDevice::applySettings(const LineSettings& settings) {
     // Speed 0 would mean "hang up" to the driver, not a line one can talk over.
     if (settings.baud == 0) return EINVAL;
     termios2 t{};
@@ -141,7 +141,7 @@ int PosixSerialDevice::SetCommState(const LineSettings& settings) {
     return setSettings(fd_, t);
 }
 
-int PosixSerialDevice::SetCommTimeouts() {
+int PosixSerialDevice::makeReadsImmediate() {
     termios2 t{};
     if (const int e = getSettings(fd_, t)) return e;
     t.c_cc[VMIN] = 0;
@@ -149,14 +149,14 @@ int PosixSerialDevice::SetCommTimeouts() {
     return setSettings(fd_, t);
 }
 
-int PosixSerialDevice::BytesWaiting(std::size_t& count) {
+int PosixSerialDevice::pendingInput(std::size_t& count) {
     int n = 0;
     if (::ioctl(fd_, FIONREAD, &n) != 0) return lastError();
     count = n > 0 ? static_cast<std::size_t>(n) : 0;
     return 0;
 }
 
-int PosixSerialDevice::Read(std::span<std::uint8_t> buffer, std::size_t& count) {
+int PosixSerialDevice::read(std::span<std::uint8_t> buffer, std::size_t& count) {
     count = 0;
     const ssize_t n = ::read(fd_, buffer.data(), buffer.size());
     if (n >= 0) {
@@ -168,7 +168,7 @@ int PosixSerialDevice::Read(std::span<std::uint8_t> buffer, std::size_t& count) 
     return lastError();
 }
 
-int PosixSerialDevice::Write(std::span<const std::uint8_t> data, std::chrono::milliseconds limit) {
+int PosixSerialDevice::write(std::span<const std::uint8_t> data, std::chrono::milliseconds limit) {
     using Steady = std::chrono::steady_clock;
     const Steady::time_point deadline = Steady::now() + limit;
     std::size_t done = 0;
@@ -196,7 +196,7 @@ int PosixSerialDevice::Write(std::span<const std::uint8_t> data, std::chrono::mi
     return 0;
 }
 
-int PosixSerialDevice::Verify() {
+int PosixSerialDevice::verify() {
     termios2 t{};
     if (const int e = getSettings(fd_, t)) return e;
     if (const int e = setSettings(fd_, t)) return e;
@@ -208,17 +208,17 @@ int PosixSerialDevice::Verify() {
     return 0;
 }
 
-int PosixSerialDevice::SetBreak() {
+int PosixSerialDevice::setBreak() {
     if (fd_ < 0) return EBADF;
     return ::ioctl(fd_, TIOCSBRK) == 0 ? 0 : lastError();
 }
 
-int PosixSerialDevice::ClearBreak() {
+int PosixSerialDevice::clearBreak() {
     if (fd_ < 0) return EBADF;
     return ::ioctl(fd_, TIOCCBRK) == 0 ? 0 : lastError();
 }
 
-void PosixSerialDevice::Close() {
+void PosixSerialDevice::close() {
     if (fd_ < 0) return;
     // Another holder of the line (or the next program) must be able to open it again.
     ::ioctl(fd_, TIOCNXCL);

@@ -10,22 +10,22 @@ class PosixSerialDevice final : public SerialDevice {
     PosixSerialDevice() = default;
     PosixSerialDevice(const PosixSerialDevice&) = delete;
     PosixSerialDevice& operator=(const PosixSerialDevice&) = delete;
-    ~PosixSerialDevice() override { Close(); }
+    ~PosixSerialDevice() override { close(); }
 
-    int Open(const std::string& path) override;
+    int open(const std::string& path) override;
     // The kernel sizes a line's queues itself; there is nothing to ask for.
-    int SetupComm() override { return 0; }
-    int GetCommState(LineSettings& settings) override;
-    int SetCommState(const LineSettings& settings) override;
-    int SetCommTimeouts() override;
-    int BytesWaiting(std::size_t& count) override;
-    int Read(std::span<std::uint8_t> buffer, std::size_t& count) override;
-    int Write(std::span<const std::uint8_t> data, std::chrono::milliseconds limit) override;
-    int Verify() override;
-    int SetBreak() override;
-    int ClearBreak() override;
-    void Close() override;
-    bool IsOpen() const override { return fd_ >= 0; }
+    int setUpQueues() override { return 0; }
+    int readSettings(LineSettings& settings) override;
+    int applySettings(const LineSettings& settings) override;
+    int makeReadsImmediate() override;
+    int pendingInput(std::size_t& count) override;
+    int read(std::span<std::uint8_t> buffer, std::size_t& count) override;
+    int write(std::span<const std::uint8_t> data, std::chrono::milliseconds limit) override;
+    int verify() override;
+    int setBreak() override;
+    int clearBreak() override;
+    void close() override;
+    bool isOpen() const override { return fd_ >= 0; }
 
   private:
     int fd_ = -1;

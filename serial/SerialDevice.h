@@ -26,28 +26,28 @@ class SerialDevice {
     virtual ~SerialDevice() = default;
 
     // Opens the device for this program's exclusive use.
-    virtual int Open(const std::string& path) = 0;
+    virtual int open(const std::string& path) = 0;
     // Driver queue sizes.
-    virtual int SetupComm() = 0;
+    virtual int setUpQueues() = 0;
     // Reads the port's current line settings.
-    virtual int GetCommState(LineSettings& settings) = 0;
+    virtual int readSettings(LineSettings& settings) = 0;
     // Applies the line settings in raw mode with no flow control.
-    virtual int SetCommState(const LineSettings& settings) = 0;
+    virtual int applySettings(const LineSettings& settings) = 0;
     // Reads return at once with what is waiting.
-    virtual int SetCommTimeouts() = 0;
+    virtual int makeReadsImmediate() = 0;
     // How many received bytes wait to be read.
-    virtual int BytesWaiting(std::size_t& count) = 0;
+    virtual int pendingInput(std::size_t& count) = 0;
     // Reads at most buffer.size() bytes without waiting; count is what was read.
-    virtual int Read(std::span<std::uint8_t> buffer, std::size_t& count) = 0;
+    virtual int read(std::span<std::uint8_t> buffer, std::size_t& count) = 0;
     // Writes every byte, or fails; ETIMEDOUT when the bytes are not all out within limit.
-    virtual int Write(std::span<const std::uint8_t> data, std::chrono::milliseconds limit) = 0;
+    virtual int write(std::span<const std::uint8_t> data, std::chrono::milliseconds limit) = 0;
     // Reads the settings back, writes them again and looks for a hang-up.
-    virtual int Verify() = 0;
-    virtual int SetBreak() = 0;
-    virtual int ClearBreak() = 0;
+    virtual int verify() = 0;
+    virtual int setBreak() = 0;
+    virtual int clearBreak() = 0;
     // Releases the port if one is open; never fails.
-    virtual void Close() = 0;
-    virtual bool IsOpen() const = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
 };
 
 }  // namespace tarvik

@@ -25,7 +25,7 @@ class Step {
     void threw() { threw_ = true; }
     bool failed() const { return threw_ || error_ != 0; }
     std::string message() const {
-        return threw_ ? ExceptionMessage(name_) : FailureMessage(name_, error_);
+        return threw_ ? exceptionMessage(name_) : failureMessage(name_, error_);
     }
 
   private:
@@ -48,14 +48,14 @@ class Busy {
 
 }  // namespace
 
-std::chrono::milliseconds WriteTimeLimit(std::size_t bytes, std::uint32_t baud) {
+std::chrono::milliseconds writeTimeLimit(std::size_t bytes, std::uint32_t baud) {
     const std::uint64_t bitsTwice = static_cast<std::uint64_t>(bytes) * 10 * 2;
     const std::uint64_t rate = std::max<std::uint32_t>(baud, 1);
     const std::uint64_t lineMs = (bitsTwice * 1000 + rate - 1) / rate;
     return std::chrono::milliseconds(1000 + lineMs);
 }
 
-std::string DevicePath(std::string_view portName) {
+std::string devicePath(std::string_view portName) {
     if (portName.find('/') != std::string_view::npos) return std::string(portName);
     return "/dev/" + std::string(portName);
 }
@@ -72,49 +72,50 @@ SerialLink::SerialLink(SerialDevice& device, const Clock& clock, PendingError& p
     : device_(device), clock_(clock), pendingError_(pendingError), ticks_(ticks) {}
 
 SerialLink::~SerialLink() {
-    SerialClose();
+    close();
 }
 
-void SerialLink::SerialOpen(std::string_view portName, std::string_view modeText) {
+void SerialLink::open(std::string_view portName, std::string_view modeText) {
     setLinkState(LinkState::Offline);
-    SerialClose();
+    close();
     Step step("CreateFile");
     try {
         const std::string name(portName.substr(0, kMaxPortName));
-        const std::string path = DevicePath(name);
+        const std::string path = devicePath(name);
         LineSettings settings;
         {
             std::lock_guard lock(portMutex_);
             // A failed open leaves nothing to close.
-            if (step.run("CreateFile", [&] { return device_.Open(path); })) {
+            if (step.run("CreateFile", [&] { return device_.open(path); })) {
                 const bool configured =
-                    step.run("SetupComm", [&] { return device_.SetupComm(); }) &&
-                    step.run("GetCommState", [&] { return device_.GetCommState(settings); }) &&
-                    step.run("BuildCommDCB", [&] { return BuildCommDCB(modeText, settings); }) &&
-                    step.run("SetCommState", [&] { return device_.SetCommState(settings); }) &&
-                    step.run("SetCommTimeouts", [&] { return device_.SetCommTimeouts(); });
+                    step.run("SetupComm", [&] { return device_.setUpQueues(); }) &&
+                    step.run("GetCommState", [&] { return device_.readSettings(settings); }) &&
+                    step.run("BuildCommDCB",
+                             [&] { return parseLineSettings(modeText, settings); }) &&
+                    step.run("SetCommState", [&] { return device_.applySettings(settings); }) &&
+                    step.run("SetCommTimeouts", [&] { return device_.makeReadsImmediate(); });
                 if (!configured) closeLocked();
             }
         }
         if (step.failed()) {
-            pendingError_.Set(step.message());
+            pendingError_.set(step.message());
             return;
         }
         const std::uint32_t now = clock_.ticks();
-        ticks_.LastRxTick = now;
-        ticks_.LastTxTick = now;
-        ticks_.LastSyncTick = now;
+        ticks_.lastRxTick = now;
+        ticks_.lastTxTick = now;
+        ticks_.lastSyncTick = now;
         portName_ = name;
         portBaud_ = settings.baud;
         setLinkState(LinkState::Online);
     } catch (...) {
         step.threw();
-        SerialClose();
-        pendingError_.Set(step.message());
+        close();
+        pendingError_.set(step.message());
     }
 }
 
-std::size_t SerialLink::SerialRead(std::span<std::uint8_t, kMaxRead> buffer) {
+std::size_t SerialLink::read(std::span<std::uint8_t, kMaxRead> buffer) {
     if (readBusy_ || linkState() != LinkState::Online) return 0;
     Busy busy(readBusy_);
     Step step("ClearCommError");
@@ -123,9 +124,9 @@ std::size_t SerialLink::SerialRead(std::span<std::uint8_t, kMaxRead> buffer) {
         std::lock_guard lock(portMutex_);
         try {
             std::size_t waiting = 0;
-            if (step.run("ClearCommError", [&] { return device_.BytesWaiting(waiting); })) {
+            if (step.run("ClearCommError", [&] { return device_.pendingInput(waiting); })) {
                 const std::size_t n = std::min(waiting, buffer.size());
-                if (n > 0) step.run("ReadFile", [&] { return device_.Read(buffer.first(n), got); });
+                if (n > 0) step.run("ReadFile", [&] { return device_.read(buffer.first(n), got); });
             }
         } catch (...) {
             step.threw();
@@ -137,22 +138,22 @@ std::size_t SerialLink::SerialRead(std::span<std::uint8_t, kMaxRead> buffer) {
         }
     }
     if (step.failed()) {
-        pendingError_.Set(step.message());
+        pendingError_.set(step.message());
         return 0;
     }
-    if (got > 0) ticks_.LastRxTick = clock_.ticks();
+    if (got > 0) ticks_.lastRxTick = clock_.ticks();
     return got;
 }
 
-bool SerialLink::SerialWrite(std::span<const std::uint8_t> data) {
+bool SerialLink::write(std::span<const std::uint8_t> data) {
     if (writeBusy_ || linkState() != LinkState::Online) return false;
     Busy busy(writeBusy_);
     Step step("WriteFile");
     {
         std::lock_guard lock(portMutex_);
         try {
-            const auto limit = WriteTimeLimit(data.size(), portBaud_);
-            step.run("WriteFile", [&] { return device_.Write(data, limit); });
+            const auto limit = writeTimeLimit(data.size(), portBaud_);
+            step.run("WriteFile", [&] { return device_.write(data, limit); });
         } catch (...) {
             step.threw();
         }
@@ -162,55 +163,55 @@ bool SerialLink::SerialWrite(std::span<const std::uint8_t> data) {
         }
     }
     if (step.failed()) {
-        pendingError_.Set(step.message());
+        pendingError_.set(step.message());
         return false;
     }
-    ticks_.LastTxTick = clock_.ticks();
+    ticks_.lastTxTick = clock_.ticks();
     return true;
 }
 
-void SerialLink::SerialClose() {
+void SerialLink::close() {
     std::lock_guard lock(portMutex_);
     closeLocked();
 }
 
 void SerialLink::closeLocked() {
     try {
-        device_.Close();
+        device_.close();
     } catch (...) {
         // A port that fails to close is as gone as one that closed.
     }
 }
 
-void SerialLink::Disconnect() {
+void SerialLink::disconnect() {
     setLinkState(LinkState::Offline);
-    SerialClose();
+    close();
 }
 
-void SerialLink::ForgetPort() {
+void SerialLink::forgetPort() {
     portName_.clear();
     portBaud_ = 0;
 }
 
-bool SerialLink::PortOpen() const {
+bool SerialLink::isPortOpen() const {
     std::lock_guard lock(portMutex_);
-    return device_.IsOpen();
+    return device_.isOpen();
 }
 
-bool SerialLink::VerifyPort() {
+bool SerialLink::verifyPort() {
     std::lock_guard lock(portMutex_);
     return verifyLocked();
 }
 
 bool SerialLink::verifyLocked() {
     try {
-        return device_.IsOpen() && device_.Verify() == 0;
+        return device_.isOpen() && device_.verify() == 0;
     } catch (...) {
         return false;
     }
 }
 
-void SerialLink::CheckStep() {
+void SerialLink::checkStep() {
     if (linkState() != LinkState::Checking) return;
     {
         std::lock_guard lock(portMutex_);
@@ -224,12 +225,12 @@ void SerialLink::CheckStep() {
         }
         closeLocked();
     }
-    pendingError_.Set(std::string(kUnpluggedMessage));
+    pendingError_.set(std::string(kUnpluggedMessage));
     LinkState expected = LinkState::Checking;
     state_.compare_exchange_strong(expected, LinkState::Offline);
 }
 
-void SerialLink::BreakStep(int timerIntervalMs) {
+void SerialLink::breakStep(int timerIntervalMs) {
     if (breakTimer_ == -1) return;
     if (breakTimer_ == 0) lineBreak(true);
     breakTimer_ += timerIntervalMs;
@@ -243,26 +244,26 @@ void SerialLink::lineBreak(bool on) {
     std::lock_guard lock(portMutex_);
     try {
         // The break is a courtesy to the far end; a line that refuses it stays usable.
-        if (!device_.IsOpen()) return;
+        if (!device_.isOpen()) return;
         if (on) {
-            device_.SetBreak();
+            device_.setBreak();
         } else {
-            device_.ClearBreak();
+            device_.clearBreak();
         }
     } catch (...) {
     }
 }
 
-void ReadStep(SerialLink& link, RxRing& ring) {
+void readStep(SerialLink& link, ReceiveRing& ring) {
     std::array<std::uint8_t, SerialLink::kMaxRead> buffer;
     // At most one ring's worth per tick: a far end that sends faster than this could be
     // read would otherwise keep the window in here for good, and bytes beyond that could
     // only be dropped by a full ring; in the driver they wait for the next tick.
-    std::size_t budget = RxRing::kSize;
+    std::size_t budget = ReceiveRing::kSize;
     while (budget > 0 && link.linkState() == LinkState::Online) {
-        const std::size_t n = link.SerialRead(buffer);
+        const std::size_t n = link.read(buffer);
         if (n == 0) break;
-        ring.Fill({buffer.data(), n});
+        ring.fill({buffer.data(), n});
         budget -= std::min(budget, n);
     }
 }

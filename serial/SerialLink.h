@@ -4,7 +4,7 @@
 // Every failing call on the port ends the same way: the port is closed, the link goes
 // Offline and one message waits in PendingError. Nothing here throws to its caller.
 //
-// Threads: the window calls everything except CheckStep, which the check thread calls.
+// Threads: the window calls everything except checkStep, which the check thread calls.
 // The link state is atomic, and one mutex covers every use of the port itself; it is never
 // held while something outside the port is called.
 #pragma once
@@ -21,7 +21,7 @@
 
 #include "core/Clock.h"
 #include "core/PendingError.h"
-#include "core/RxRing.h"
+#include "core/ReceiveRing.h"
 #include "serial/SerialDevice.h"
 
 namespace tarvik {
@@ -31,10 +31,10 @@ enum class LinkState : std::int32_t { Offline = 0, Checking = 1, Online = 2 };
 // How long a write may take before it counts as failed: twice the time its bytes need on
 // the line (10 bits a byte) plus one second. A line whose far end never takes the bytes
 // would otherwise hold the window for ever.
-std::chrono::milliseconds WriteTimeLimit(std::size_t bytes, std::uint32_t baud);
+std::chrono::milliseconds writeTimeLimit(std::size_t bytes, std::uint32_t baud);
 
 // "ttyUSB0" names /dev/ttyUSB0; a name with a '/' is a path already.
-std::string DevicePath(std::string_view portName);
+std::string devicePath(std::string_view portName);
 
 class SerialLink {
   public:
@@ -58,34 +58,34 @@ class SerialLink {
     // Closes any open port, then opens portName (cut to 80 characters) with the speed of
     // modeText, "baud=<n> parity=n data=8 stop=1". Online on success; Offline and a
     // message otherwise.
-    void SerialOpen(std::string_view portName, std::string_view modeText);
+    void open(std::string_view portName, std::string_view modeText);
     // The bytes waiting, at most 255, without waiting for more; 0 when nothing was read,
     // for whatever reason (the buffer is then as it was).
-    std::size_t SerialRead(std::span<std::uint8_t, kMaxRead> buffer);
+    std::size_t read(std::span<std::uint8_t, kMaxRead> buffer);
     // All bytes in one synchronous write. False when refused (not Online, or a write is
     // running) or failed; the bytes are then dropped.
-    bool SerialWrite(std::span<const std::uint8_t> data);
+    bool write(std::span<const std::uint8_t> data);
     // Releases the port, ignoring any failure; the link state is the caller's.
-    void SerialClose();
-    void Disconnect();
+    void close();
+    void disconnect();
 
-    std::string PortName() const { return portName_; }
-    std::uint32_t PortBaud() const { return portBaud_; }
-    void ForgetPort();
-    bool PortOpen() const;
+    std::string portName() const { return portName_; }
+    std::uint32_t portBaud() const { return portBaud_; }
+    void forgetPort();
+    bool isPortOpen() const;
 
     // Reads the port's settings and writes them back; false when that fails or the line
     // reports a hang-up.
-    bool VerifyPort();
+    bool verifyPort();
     // One turn of the check thread: while Checking, a port that still answers makes the
     // link Online again, one that does not is closed and reported unplugged.
-    void CheckStep();
+    void checkStep();
 
-    void RequestBreak() { breakTimer_ = 0; }
+    void requestBreak() { breakTimer_ = 0; }
     // The last step of every receive timer tick: the line goes into the break state at the
     // first step after a request and leaves it when the counted intervals pass 200 ms.
-    void BreakStep(int timerIntervalMs);
-    std::int32_t BreakTimer() const { return breakTimer_; }
+    void breakStep(int timerIntervalMs);
+    std::int32_t breakTimer() const { return breakTimer_; }
 
   private:
     void closeLocked();
@@ -109,6 +109,6 @@ class SerialLink {
 
 // The read step of the receive timer: while the link is Online and reads deliver, the
 // bytes go into the ring.
-void ReadStep(SerialLink& link, RxRing& ring);
+void readStep(SerialLink& link, ReceiveRing& ring);
 
 }  // namespace tarvik

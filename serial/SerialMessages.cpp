@@ -23,25 +23,25 @@ bool isTrailingJunk(char c) {
 
 }  // namespace
 
-std::string SystemErrorText(int error) {
+std::string systemErrorText(int error) {
     char buffer[256] = {};
     std::string text = textOf(strerror_r(error, buffer, sizeof buffer), buffer);
     while (!text.empty() && isTrailingJunk(text.back())) text.pop_back();
     return text;
 }
 
-std::string FailureMessage(std::string_view step, int error) {
+std::string failureMessage(std::string_view step, int error) {
     std::string m = "Serial I/O error: ";
     m += step;
     m += " failed\r(";
     m += std::to_string(static_cast<std::uint32_t>(error));
     m += ")  \"";
-    m += SystemErrorText(error);
+    m += systemErrorText(error);
     m += '"';
     return m;
 }
 
-std::string ExceptionMessage(std::string_view step) {
+std::string exceptionMessage(std::string_view step) {
     std::string m = "Serial I/O error: ";
     m += step;
     m += " exception";

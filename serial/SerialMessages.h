@@ -10,13 +10,13 @@ inline constexpr std::string_view kUnpluggedMessage = "Serial I/O error: USB por
 
 // The system's text for an error number, with trailing control characters, blanks and full
 // stops removed.
-std::string SystemErrorText(int error);
+std::string systemErrorText(int error);
 
 // "Serial I/O error: <step> failed", a carriage return, then the number (unsigned) and the
 // system's text: (5)  "Input/output error".
-std::string FailureMessage(std::string_view step, int error);
+std::string failureMessage(std::string_view step, int error);
 
 // "Serial I/O error: <step> exception".
-std::string ExceptionMessage(std::string_view step);
+std::string exceptionMessage(std::string_view step);
 
 }  // namespace tarvik

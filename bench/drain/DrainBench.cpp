@@ -29,7 +29,7 @@ void DrainTarvik(benchmark::State& state, StreamKind kind, bool logShown,
         const std::uint64_t before = AllocationCount();
         ticks += rig.Drain(bytes);
         allocations += AllocationCount() - before;
-        benchmark::DoNotOptimize(rig.terminal().screen.TextGrid.data());
+        benchmark::DoNotOptimize(rig.terminal().screen.grid.data());
     }
     const double total =
         static_cast<double>(state.iterations()) * static_cast<double>(bytes.size());

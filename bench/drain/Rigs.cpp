@@ -10,7 +10,7 @@ namespace tarvik::bench {
 
 TarvikRig::TarvikRig(std::size_t chunkBytes)
     : chunkBytes_(chunkBytes), terminal_(std::make_unique<Terminal>(glyphs_, clock_, host_)) {
-    terminal_->StartUp();
+    terminal_->startUp();
 }
 
 void TarvikRig::paintChangedRows() {
@@ -25,13 +25,13 @@ std::size_t TarvikRig::Drain(std::span<const std::uint8_t> bytes) {
     std::size_t ticks = 0;
     while (!bytes.empty()) {
         const std::size_t n = std::min(bytes.size(), chunkBytes_);
-        if (terminal_->ReceiveBytes(bytes.first(n)) != n) {
+        if (terminal_->receive(bytes.first(n)) != n) {
             // The ring was not empty: the figures would be for fewer bytes than claimed.
             std::fprintf(stderr, "drain: the ring dropped bytes\n");
             std::abort();
         }
         while (!terminal_->ring.empty()) {
-            terminal_->Timer2Timer();
+            terminal_->drain();
             paintChangedRows();
             ++ticks;
         }

@@ -11,7 +11,7 @@
 #include "core/Clock.h"
 #include "core/Host.h"
 #include "core/SyntheticGlyphs.h"
-#include "core/Terminal.h"
+#include "terminal/Terminal.h"
 
 struct VTerm;
 struct VTermScreen;
@@ -24,9 +24,9 @@ inline constexpr std::size_t kChunkBytes = 65535;
 // A host with no link: writes go nowhere, tones and messages are skipped.
 class NullHost final : public TerminalHost {
   public:
-    bool SerialWrite(std::span<const std::uint8_t>) override { return false; }
-    void Beep(int, int) override {}
-    void ShowMessage(const std::string&) override {}
+    bool sendToDevice(std::span<const std::uint8_t>) override { return false; }
+    void beep(int, int) override {}
+    void showMessage(const std::string&) override {}
 };
 
 // What one 45 ms drain tick receives from the fastest line the connect dialog offers,
@@ -39,7 +39,7 @@ class TarvikRig {
     explicit TarvikRig(std::size_t chunkBytes = kChunkBytes);
 
     // The stream through the ring in read-step pieces of `chunkBytes`, each drained by
-    // Timer2Timer ticks until the ring is empty. After every tick the rows it changed are
+    // onDrainTick ticks until the ring is empty. After every tick the rows it changed are
     // painted, as the window paints them, so every character shown is drawn into the
     // bitmap. Returns the number of ticks that were needed.
     std::size_t Drain(std::span<const std::uint8_t> bytes);

@@ -7,17 +7,17 @@
 #include "bench/graphics/GraphicsStream.h"
 #include "core/Clock.h"
 #include "core/SyntheticGlyphs.h"
-#include "core/Terminal.h"
-#include "graphics/GfxLayer.h"
+#include "graphics/Overlay.h"
+#include "terminal/Terminal.h"
 
 namespace tarvik::bench {
 namespace {
 
 class QuietHost final : public TerminalHost {
   public:
-    bool SerialWrite(std::span<const std::uint8_t>) override { return true; }
-    void Beep(int, int) override {}
-    void ShowMessage(const std::string&) override {}
+    bool sendToDevice(std::span<const std::uint8_t>) override { return true; }
+    void beep(int, int) override {}
+    void showMessage(const std::string&) override {}
 };
 
 constexpr std::uint32_t kSeed = 20240611;
@@ -28,19 +28,19 @@ void BM_GraphicsRoad(benchmark::State& state) {
     FakeClock clock(1000);  // never advances: each drain empties the ring
     QuietHost host;
     Terminal terminal(glyphs, clock, host);
-    terminal.StartUp();
+    terminal.startUp();
     const GraphicsStream stream =
-        MakeGraphicsStream(kSeed, kCommands, terminal.gfx.GfxWidth(), terminal.gfx.GfxHeight());
+        MakeGraphicsStream(kSeed, kCommands, terminal.gfx.width(), terminal.gfx.height());
     const std::span<const std::uint8_t> bytes(
         reinterpret_cast<const std::uint8_t*>(stream.bytes.data()), stream.bytes.size());
 
     // Every line of the stream must be carried out, or the figure would count rejects.
     terminal.log.setVisible(true);
-    if (terminal.ReceiveBytes(bytes) != bytes.size()) {
+    if (terminal.receive(bytes) != bytes.size()) {
         state.SkipWithError("stream does not fit the ring");
         return;
     }
-    terminal.Timer2Timer();
+    terminal.drain();
     for (const auto& line : terminal.log.lines()) {
         if (line.find("FAIL") != std::string::npos) {
             state.SkipWithError(("rejected: " + line).c_str());
@@ -50,8 +50,8 @@ void BM_GraphicsRoad(benchmark::State& state) {
     terminal.log.setVisible(false);
 
     for (auto _ : state) {
-        terminal.ReceiveBytes(bytes);
-        terminal.Timer2Timer();
+        terminal.receive(bytes);
+        terminal.drain();
         benchmark::DoNotOptimize(terminal.gfx.bitmap().data());
     }
     state.counters["commands/s"] = benchmark::Counter(
@@ -63,11 +63,11 @@ BENCHMARK(BM_GraphicsRoad)->Unit(benchmark::kMillisecond);
 // One fill of the whole 640 x 288 overlay. Each round fills in the colour the previous
 // round did not use, so that every fill covers every pixel without a clear between.
 void BM_FillWholeOverlay(benchmark::State& state) {
-    GfxLayer layer(640, 288);
+    Overlay layer(640, 288);
     bool red = true;
     for (auto _ : state) {
-        layer.GfxInk(red ? 255 : 0, red ? 0 : 255, 0, 1);
-        layer.GfxFill(320, 144);
+        layer.ink(red ? 255 : 0, red ? 0 : 255, 0, 1);
+        layer.fill(320, 144);
         red = !red;
         benchmark::DoNotOptimize(layer.bitmap().data());
     }
@@ -79,24 +79,24 @@ BENCHMARK(BM_FillWholeOverlay)->Unit(benchmark::kMicrosecond);
 // The same fill through a comb of one-pixel walls with alternating gaps: the area is one
 // long serpentine, so every row splits into many runs and the seed stack works hardest.
 void BM_FillSerpentine(benchmark::State& state) {
-    GfxLayer layer(640, 288);
+    Overlay layer(640, 288);
     const auto walls = [&](int r, int g, int b) {
-        layer.GfxInk(r, g, b, 1);
+        layer.ink(r, g, b, 1);
         for (int x = 2; x < 640; x += 2) {
             if ((x / 2) % 2 == 0) {
-                layer.GfxLine(x, 1, x, 288);
+                layer.line(x, 1, x, 288);
             } else {
-                layer.GfxLine(x, 0, x, 287);
+                layer.line(x, 0, x, 287);
             }
         }
     };
     bool red = true;
     for (auto _ : state) {
         state.PauseTiming();
-        layer.GfxClear(0, 0, 640, 288);
+        layer.clear(0, 0, 640, 288);
         walls(red ? 255 : 0, red ? 0 : 255, 0);
         state.ResumeTiming();
-        layer.GfxFill(0, 0);
+        layer.fill(0, 0);
         red = !red;
         benchmark::DoNotOptimize(layer.bitmap().data());
     }

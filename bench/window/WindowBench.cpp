@@ -8,9 +8,9 @@
 
 #include "../drain/Streams.h"
 #include "core/Clock.h"
-#include "ui/windows/TForm1.h"
-#include "ui/windows/TForm2.h"
-#include "ui/windows/TForm3.h"
+#include "ui/windows/CommandLogWindow.h"
+#include "ui/windows/ConnectDialog.h"
+#include "ui/windows/MainWindow.h"
 
 namespace tarvik::bench {
 namespace {
@@ -20,22 +20,22 @@ constexpr double kFastestLineBytesPerSecond = 92160.0;
 
 class QuietServices : public UiServices {
   public:
-    void ShowMessage(const QString&) override {}
-    bool InputQuery(const QString&, const QString&, QString&) override { return false; }
-    bool ShiftHeld() override { return false; }
-    QStringList SerialPortNames() override { return {}; }
-    bool ExecDialog(QDialog&) override { return false; }
+    void showMessage(const QString&) override {}
+    bool askText(const QString&, const QString&, QString&) override { return false; }
+    bool shiftHeld() override { return false; }
+    QStringList serialPortNames() override { return {}; }
+    bool runDialog(QDialog&) override { return false; }
 };
 
 void Flood(benchmark::State& state, StreamKind kind, bool commandWindowShown) {
     QuietServices services;
     MonotonicClock clock;
-    TForm1 form(services, clock, TForm1::Options{false, false});
-    TForm2 commandWindow(form.terminal().log);
-    TForm3 connectDialog;
+    MainWindow form(services, clock, MainWindow::Options{false, false});
+    CommandLogWindow commandWindow(form.terminal().log);
+    ConnectDialog connectDialog;
     form.setSecondaryWindows(&commandWindow, &connectDialog);
     form.show();
-    if (commandWindowShown) form.Item9Click();
+    if (commandWindowShown) form.showCommandWindow();
     QCoreApplication::processEvents();
 
     const std::span<const std::uint8_t> stream = GetStream(kind);
@@ -46,25 +46,30 @@ void Flood(benchmark::State& state, StreamKind kind, bool commandWindowShown) {
         std::size_t at = 0;
         while (at < stream.size()) {
             const std::size_t piece = std::min<std::size_t>(stream.size() - at, 16384);
-            form.terminal().ReceiveBytes(stream.subspan(at, piece));
+            form.terminal().receive(stream.subspan(at, piece));
             at += piece;
             while (!form.terminal().ring.empty()) {
-                form.Timer2Timer();
-                form.Timer1Timer();
+                form.onDrainTick();
+                form.onPollTick();
                 QCoreApplication::processEvents();
                 ++ticks;
             }
         }
     }
-    const double bytes = static_cast<double>(stream.size()) * static_cast<double>(state.iterations());
+    const double bytes =
+        static_cast<double>(stream.size()) * static_cast<double>(state.iterations());
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
     state.counters["times_fastest_line"] =
         benchmark::Counter(bytes / kFastestLineBytesPerSecond, benchmark::Counter::kIsRate);
     state.counters["ticks_per_MiB"] = static_cast<double>(ticks) * 1048576.0 / bytes;
 }
 
-void BM_Window(benchmark::State& state, StreamKind kind) { Flood(state, kind, false); }
-void BM_WindowLogShown(benchmark::State& state, StreamKind kind) { Flood(state, kind, true); }
+void BM_Window(benchmark::State& state, StreamKind kind) {
+    Flood(state, kind, false);
+}
+void BM_WindowLogShown(benchmark::State& state, StreamKind kind) {
+    Flood(state, kind, true);
+}
 
 BENCHMARK_CAPTURE(BM_Window, plain_text, StreamKind::PlainText)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Window, editor_mix, StreamKind::EditorMix)->Unit(benchmark::kMillisecond);

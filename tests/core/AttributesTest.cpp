@@ -13,7 +13,7 @@ struct RuleCase {
     int text, back;  // palette indexes
 };
 
-TEST(CellRule, DimmingOptionsTable) {
+TEST(cellColours, DimmingOptionsTable) {
     const RuleCase cases[] = {
         // plain, dim, reverse, reverse+dim for each option, default colours
         {0, 7, 0, false, false, 15, 0},
@@ -37,48 +37,48 @@ TEST(CellRule, DimmingOptionsTable) {
     };
     for (const RuleCase& c : cases) {
         Attributes a;
-        a.DimOption = c.dimOption;
-        a.CurrentFg = c.fg;
-        a.CurrentBg = c.bg;
-        a.DimFlag = c.dim;
-        a.ReverseFlag = c.reverse;
-        const CellColours got = a.CellRule();
+        a.dimMode = c.dimOption;
+        a.currentFg = c.fg;
+        a.currentBg = c.bg;
+        a.dim = c.dim;
+        a.reverse = c.reverse;
+        const CellColours got = a.cellColours();
         EXPECT_EQ(got.textIndex, c.text) << c.dimOption << " fg" << c.fg << " bg" << c.bg << " dim"
                                          << c.dim << " rev" << c.reverse;
         EXPECT_EQ(got.backIndex, c.back) << c.dimOption << " fg" << c.fg << " bg" << c.bg << " dim"
                                          << c.dim << " rev" << c.reverse;
         // Erasing ignores dimming and reverse video.
-        EXPECT_EQ(a.EraseColour(), kPalette[c.bg]);
+        EXPECT_EQ(a.eraseColour(), kPalette[c.bg]);
     }
 }
 
-TEST(CellRule, PaletteHoldsTheExactColours) {
-    EXPECT_EQ(kPalette[7], MakePixel(192, 192, 192));
-    EXPECT_EQ(kPalette[9], MakePixel(255, 0, 0));
-    EXPECT_EQ(kPalette[12], MakePixel(0, 0, 255));
-    EXPECT_EQ(kPalette[15], MakePixel(255, 255, 255));
-    EXPECT_EQ(kPalette[4], MakePixel(0, 0, 128));
+TEST(cellColours, PaletteHoldsTheExactColours) {
+    EXPECT_EQ(kPalette[7], makePixel(192, 192, 192));
+    EXPECT_EQ(kPalette[9], makePixel(255, 0, 0));
+    EXPECT_EQ(kPalette[12], makePixel(0, 0, 255));
+    EXPECT_EQ(kPalette[15], makePixel(255, 255, 255));
+    EXPECT_EQ(kPalette[4], makePixel(0, 0, 128));
 }
 
 TEST(Sgr, OnlyZeroClearsStylesDimAndReverse) {
     Attributes a;
-    a.DefaultFg = 2;
-    for (int v : {1, 4, 2, 7, 31, 44, 22, 24, 27, 38, 5}) a.ApplySgr(v);
-    EXPECT_EQ(a.StyleFlags, kStyleBold | kStyleUnderline);
-    EXPECT_TRUE(a.DimFlag);
-    EXPECT_TRUE(a.ReverseFlag);
-    EXPECT_EQ(a.CurrentFg, 1);
-    EXPECT_EQ(a.CurrentBg, 4);
-    a.ApplySgr(39);
-    EXPECT_EQ(a.CurrentFg, 2);
-    EXPECT_EQ(a.CurrentBg, 4);
-    a.ApplySgr(49);
-    EXPECT_EQ(a.CurrentBg, 0);
-    a.ApplySgr(0);
-    EXPECT_EQ(a.StyleFlags, 0);
-    EXPECT_FALSE(a.DimFlag);
-    EXPECT_FALSE(a.ReverseFlag);
-    EXPECT_EQ(a.CurrentFg, 2);
+    a.defaultFg = 2;
+    for (int v : {1, 4, 2, 7, 31, 44, 22, 24, 27, 38, 5}) a.applySgr(v);
+    EXPECT_EQ(a.styleFlags, kStyleBold | kStyleUnderline);
+    EXPECT_TRUE(a.dim);
+    EXPECT_TRUE(a.reverse);
+    EXPECT_EQ(a.currentFg, 1);
+    EXPECT_EQ(a.currentBg, 4);
+    a.applySgr(39);
+    EXPECT_EQ(a.currentFg, 2);
+    EXPECT_EQ(a.currentBg, 4);
+    a.applySgr(49);
+    EXPECT_EQ(a.currentBg, 0);
+    a.applySgr(0);
+    EXPECT_EQ(a.styleFlags, 0);
+    EXPECT_FALSE(a.dim);
+    EXPECT_FALSE(a.reverse);
+    EXPECT_EQ(a.currentFg, 2);
 }
 
 }  // namespace

@@ -13,15 +13,15 @@ std::span<const std::uint8_t> bytes(std::string_view s) {
 
 TEST(CommandLog, RecordsAndCountsOnlyWhileShown) {
     CommandLog log;
-    log.AddLogEntry(CommandLog::kPassEsc, bytes("[2J"));
-    EXPECT_EQ(log.LogCounter(), 0);
+    log.add(CommandLog::kPassEsc, bytes("[2J"));
+    EXPECT_EQ(log.counter(), 0);
     EXPECT_TRUE(log.lines().empty());
     log.setVisible(true);
-    log.AddLogEntry(CommandLog::kPassEsc, bytes("[2J"));
+    log.add(CommandLog::kPassEsc, bytes("[2J"));
     log.setVisible(false);
-    log.AddLogEntry(CommandLog::kFailEsc, bytes("c"));
+    log.add(CommandLog::kFailEsc, bytes("c"));
     log.setVisible(true);
-    log.AddLogEntry(CommandLog::kFailDle, bytes(""));
+    log.add(CommandLog::kFailDle, bytes(""));
     ASSERT_EQ(log.lines().size(), 2u);
     EXPECT_EQ(log.lines()[0], "000001  PASS: <ESC>[2J");
     EXPECT_EQ(log.lines()[1], "000002  FAIL: <DLE>");
@@ -31,14 +31,14 @@ TEST(CommandLog, KeepsTheText) {
     CommandLog log;
     log.setVisible(true);
     const std::string raw("[1\r\x01\xff", 5);
-    log.AddLogEntry(CommandLog::kFailEsc, bytes(raw));
+    log.add(CommandLog::kFailEsc, bytes(raw));
     EXPECT_EQ(log.lines()[0], "000001  FAIL: <ESC>" + raw);
 }
 
 TEST(CommandLog, FromThe1000thEntryTheOldestLineGoes) {
     CommandLog log;
     log.setVisible(true);
-    for (int i = 0; i < 1005; ++i) log.AddLogEntry(CommandLog::kPassEsc, bytes("m"));
+    for (int i = 0; i < 1005; ++i) log.add(CommandLog::kPassEsc, bytes("m"));
     ASSERT_EQ(log.lines().size(), 999u);
     EXPECT_EQ(log.lines().front(), "000007  PASS: <ESC>m");
     EXPECT_EQ(log.lines().back(), "001005  PASS: <ESC>m");
@@ -46,17 +46,17 @@ TEST(CommandLog, FromThe1000thEntryTheOldestLineGoes) {
 
 TEST(CommandLog, SeparatorsAreUnnumberedLinesAddedEvenWhileHidden) {
     CommandLog log;
-    log.AddLogSeparator();
-    EXPECT_EQ(log.LogCounter(), 0);
+    log.addSeparator();
+    EXPECT_EQ(log.counter(), 0);
     log.setVisible(true);
     ASSERT_EQ(log.lines().size(), 2u);
     EXPECT_EQ(log.lines()[0], "________________________");
     EXPECT_EQ(log.lines()[1], "");
     // The separator counts as a line for the deletion rule: 999 entries + 2 lines, then
     // the 1000th entry removes the first separator line.
-    for (int i = 0; i < 999; ++i) log.AddLogEntry(CommandLog::kPassEsc, bytes("m"));
+    for (int i = 0; i < 999; ++i) log.add(CommandLog::kPassEsc, bytes("m"));
     EXPECT_EQ(log.lines().size(), 1001u);
-    log.AddLogEntry(CommandLog::kPassEsc, bytes("m"));
+    log.add(CommandLog::kPassEsc, bytes("m"));
     EXPECT_EQ(log.lines().size(), 1001u);
     EXPECT_EQ(log.lines()[0], "");
 }
@@ -64,7 +64,7 @@ TEST(CommandLog, SeparatorsAreUnnumberedLinesAddedEvenWhileHidden) {
 TEST(CommandLog, NumberFieldWrapsAtAMillion) {
     CommandLog log;
     log.setVisible(true);
-    for (int i = 0; i < 1000001; ++i) log.AddLogEntry(CommandLog::kPassEsc, bytes(""));
+    for (int i = 0; i < 1000001; ++i) log.add(CommandLog::kPassEsc, bytes(""));
     const auto& lines = log.lines();
     EXPECT_EQ(lines[lines.size() - 2], "000000  PASS: <ESC>");
     EXPECT_EQ(lines.back(), "000001  PASS: <ESC>");
@@ -73,11 +73,11 @@ TEST(CommandLog, NumberFieldWrapsAtAMillion) {
 TEST(CommandLog, ChangesTellAViewWhatToAddAndDrop) {
     CommandLog log;
     log.setVisible(true);
-    for (int i = 0; i < 998; ++i) log.AddLogEntry(CommandLog::kPassEsc, bytes(""));
+    for (int i = 0; i < 998; ++i) log.add(CommandLog::kPassEsc, bytes(""));
     auto c = log.takeChanges();
     EXPECT_EQ(c.appended, 998u);
     EXPECT_EQ(c.removedFront, 0u);
-    for (int i = 0; i < 5; ++i) log.AddLogEntry(CommandLog::kPassEsc, bytes(""));
+    for (int i = 0; i < 5; ++i) log.add(CommandLog::kPassEsc, bytes(""));
     c = log.takeChanges();
     EXPECT_EQ(c.appended, 5u);
     EXPECT_EQ(c.removedFront, 4u);

@@ -50,8 +50,8 @@ TEST_P(TextLayerModel, RandomOperationsGiveThePlainPicture) {
     PlainLayer plain(w, h);
     std::mt19937 rng(12345);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    const Pixel colours[] = {kBlackPixel, MakePixel(0, 0, 128), MakePixel(255, 255, 255),
-                             MakePixel(0, 128, 0)};
+    const Pixel colours[] = {kBlackPixel, makePixel(0, 0, 128), makePixel(255, 255, 255),
+                             makePixel(0, 128, 0)};
     for (int step = 0; step < 4000; ++step) {
         const Pixel a = colours[pick(0, 3)];
         const Pixel b = colours[pick(0, 3)];

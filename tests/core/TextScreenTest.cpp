@@ -22,8 +22,8 @@ class ControlBytes : public TextScreenTest, public ::testing::WithParamInterface
 
 TEST_P(ControlBytes, MoveTheCursor) {
     const ControlCase& c = GetParam();
-    screen().CursorCol = c.startCol;
-    screen().CursorRow = c.startRow;
+    screen().cursorCol = c.startCol;
+    screen().cursorRow = c.startRow;
     feed(c.bytes);
     EXPECT_EQ(col(), c.col) << c.name;
     EXPECT_EQ(line(), c.row) << c.name;
@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TextScreenTest, TabBlanksEveryCellItPassesInTheCurrentColours) {
     feed("ABCDEFGHIJ\r");
     feed(esc("[44m"));
-    screen().CursorCol = 3;
+    screen().cursorCol = 3;
     feed("\t");
     EXPECT_EQ(row(1), "AB      IJ");
     for (int c = 3; c <= 8; ++c) EXPECT_EQ(cellBackground(c, 1), kPalette[4]) << c;
@@ -60,7 +60,7 @@ TEST_F(TextScreenTest, TabBlanksEveryCellItPassesInTheCurrentColours) {
 TEST_F(TextScreenTest, WrapOnTheBottomMarginScrollsTheRegion) {
     feed(esc("[5;10r"));
     feed("top");
-    screen().SetCursor(1, 10);
+    screen().setCursor(1, 10);
     feed(std::string(80, 'a'));
     feed("b");
     EXPECT_EQ(row(1), "top");
@@ -72,12 +72,12 @@ TEST_F(TextScreenTest, WrapOnTheBottomMarginScrollsTheRegion) {
 
 TEST_F(TextScreenTest, LineFeedScrollsOnlyTheRegionAndBlanksItsLastRow) {
     for (int r = 1; r <= 24; ++r) {
-        screen().SetCursor(1, r);
+        screen().setCursor(1, r);
         feed(std::string(1, static_cast<char>('A' + r - 1)));
     }
     feed(esc("[5;10r"));
     feed(esc("[44m"));
-    screen().SetCursor(1, 10);
+    screen().setCursor(1, 10);
     feed("\n");
     for (int r = 1; r <= 4; ++r) EXPECT_EQ(row(r), std::string(1, 'A' + r - 1));
     for (int r = 5; r <= 9; ++r) EXPECT_EQ(row(r), std::string(1, 'A' + r));
@@ -90,11 +90,11 @@ TEST_F(TextScreenTest, LineFeedScrollsOnlyTheRegionAndBlanksItsLastRow) {
 TEST_F(TextScreenTest, BelowTheRegionLineFeedStopsAtTheLastRowWithoutScrolling) {
     feed(esc("[1;20r"));
     feed("keep");
-    screen().SetCursor(1, 24);
+    screen().setCursor(1, 24);
     feed("\n\n");
     EXPECT_EQ(line(), 24);
     EXPECT_EQ(row(1), "keep");
-    screen().CursorCol = 81;
+    screen().cursorCol = 81;
     feed("z");
     EXPECT_EQ(row(24), "z");
     EXPECT_EQ(line(), 24);
@@ -103,10 +103,10 @@ TEST_F(TextScreenTest, BelowTheRegionLineFeedStopsAtTheLastRowWithoutScrolling) 
 TEST_F(TextScreenTest, ReverseIndexAtTheTopMarginScrollsDown) {
     feed(esc("[3;6r"));
     for (int r = 3; r <= 6; ++r) {
-        screen().SetCursor(1, r);
+        screen().setCursor(1, r);
         feed(std::to_string(r));
     }
-    screen().SetCursor(1, 3);
+    screen().setCursor(1, 3);
     feed(esc("M"));
     EXPECT_EQ(row(3), "");
     EXPECT_EQ(row(4), "3");
@@ -115,37 +115,37 @@ TEST_F(TextScreenTest, ReverseIndexAtTheTopMarginScrollsDown) {
 }
 
 TEST_F(TextScreenTest, BellBeepsAndIsNeitherCapturedNorMarked) {
-    screen().CursorDirty = false;
+    screen().cursorDirty = false;
     feed("\a");
     ASSERT_EQ(host.beeps.size(), 1u);
     EXPECT_EQ(host.beeps[0], std::make_pair(440, 250));
-    EXPECT_FALSE(screen().CursorDirty);
+    EXPECT_FALSE(screen().cursorDirty);
     EXPECT_EQ(host.captured, "");
-    EXPECT_EQ(screen().LastShownChar, 7);
+    EXPECT_EQ(screen().lastShownChar, 7);
 }
 
 TEST_F(TextScreenTest, CaptureGetsTextAndLayoutControlsOnly) {
     feed(std::string("a\b\t\n\r\x01\x0c\xff", 8));
     EXPECT_EQ(host.captured, std::string("a\b\t\n\r\xff", 6));
-    EXPECT_EQ(screen().LastShownChar, 0xFF);
+    EXPECT_EQ(screen().lastShownChar, 0xFF);
 }
 
 TEST_F(TextScreenTest, EraseRectOrdersCornersAndClipsToTheGrid) {
     for (int r = 1; r <= 3; ++r) {
-        screen().SetCursor(1, r);
+        screen().setCursor(1, r);
         feed(std::string(80, 'x'));
     }
-    screen().EraseRect(81, 2, 79, 1);  // column 81 is the pending-wrap column
+    screen().erase(81, 2, 79, 1);  // column 81 is the pending-wrap column
     EXPECT_EQ(row(1), std::string(78, 'x'));
     EXPECT_EQ(row(2), std::string(78, 'x'));
     EXPECT_EQ(row(3), std::string(80, 'x'));
-    screen().EraseRect(-5, -5, 200, 200);
+    screen().erase(-5, -5, 200, 200);
     for (int r = 1; r <= 24; ++r) EXPECT_EQ(row(r), "");
 }
 
 TEST_F(TextScreenTest, ScrollWithABadDirectionSaysSoAndChangesNothing) {
     feed("stay");
-    screen().ScrollBlock(1, 1, 80, 24, 2);
+    screen().scroll(1, 1, 80, 24, 2);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0], "invalid scroll value (+1,-1 required)");
     EXPECT_EQ(row(1), "stay");
@@ -153,14 +153,14 @@ TEST_F(TextScreenTest, ScrollWithABadDirectionSaysSoAndChangesNothing) {
 
 TEST_F(TextScreenTest, PartialWidthScrollMovesOnlyThoseColumns) {
     for (int r = 1; r <= 3; ++r) {
-        screen().SetCursor(1, r);
+        screen().setCursor(1, r);
         feed(std::string(10, static_cast<char>('0' + r)));
     }
-    screen().ScrollBlock(3, 1, 5, 3, 1);
+    screen().scroll(3, 1, 5, 3, 1);
     EXPECT_EQ(row(1), "1122211111");
     EXPECT_EQ(row(2), "2233322222");
     EXPECT_EQ(row(3), "33   33333");
-    // The pixels follow TextGrid: the glyph of '2' now stands in row 1, column 3.
+    // The pixels follow grid: the glyph of '2' now stands in row 1, column 3.
     const TextLayer& layer = terminal->textLayer;
     const std::uint32_t* two = glyphs.glyph('2', 0);
     for (int y = 0; y < glyphs.cellHeight(); ++y)

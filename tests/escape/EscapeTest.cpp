@@ -7,23 +7,23 @@ namespace tarvik::testing {
 namespace {
 
 TEST(ParamHelpers, CountValueAndSingle) {
-    EXPECT_EQ(ParamCount(""), 0);
-    EXPECT_EQ(ParamCount("5"), 1);
-    EXPECT_EQ(ParamCount(";"), 2);
-    EXPECT_EQ(ParamCount("5;"), 2);
-    EXPECT_EQ(ParamCount("?5"), -1);
-    EXPECT_EQ(ParamValue("5;;7", 1), 5);
-    EXPECT_EQ(ParamValue("5;;7", 2), 0);
-    EXPECT_EQ(ParamValue("5;;7", 3), 7);
-    EXPECT_EQ(ParamValue("5;;7", 4), 0);
-    EXPECT_EQ(ParamValue("0007", 1), 7);
-    EXPECT_EQ(ParamValue("2147483647", 1), 2147483647);
-    EXPECT_EQ(ParamValue("2147483648", 1), 0);
-    EXPECT_EQ(SingleParam(""), 0);
-    EXPECT_EQ(SingleParam("2147483647"), 2147483647);
-    EXPECT_EQ(SingleParam("2147483648"), std::nullopt);
-    EXPECT_EQ(SingleParam("1;1"), std::nullopt);
-    EXPECT_EQ(SingleParam("?6"), std::nullopt);
+    EXPECT_EQ(paramCount(""), 0);
+    EXPECT_EQ(paramCount("5"), 1);
+    EXPECT_EQ(paramCount(";"), 2);
+    EXPECT_EQ(paramCount("5;"), 2);
+    EXPECT_EQ(paramCount("?5"), -1);
+    EXPECT_EQ(paramValue("5;;7", 1), 5);
+    EXPECT_EQ(paramValue("5;;7", 2), 0);
+    EXPECT_EQ(paramValue("5;;7", 3), 7);
+    EXPECT_EQ(paramValue("5;;7", 4), 0);
+    EXPECT_EQ(paramValue("0007", 1), 7);
+    EXPECT_EQ(paramValue("2147483647", 1), 2147483647);
+    EXPECT_EQ(paramValue("2147483648", 1), 0);
+    EXPECT_EQ(singleParam(""), 0);
+    EXPECT_EQ(singleParam("2147483647"), 2147483647);
+    EXPECT_EQ(singleParam("2147483648"), std::nullopt);
+    EXPECT_EQ(singleParam("1;1"), std::nullopt);
+    EXPECT_EQ(singleParam("?6"), std::nullopt);
 }
 
 // One sequence from a known state: where the cursor ends, what the log says and what
@@ -43,10 +43,10 @@ class Sequences : public TerminalTest, public ::testing::WithParamInterface<SeqC
 TEST_P(Sequences, Table) {
     const SeqCase& c = GetParam();
     TextScreen& s = terminal->screen;
-    s.MarginTop = c.top;
-    s.MarginBottom = c.bottom;
-    s.CursorCol = c.col;
-    s.CursorRow = c.row;
+    s.marginTop = c.top;
+    s.marginBottom = c.bottom;
+    s.cursorCol = c.col;
+    s.cursorRow = c.row;
     feed(c.bytes);
     if (c.shown.empty()) {
         EXPECT_EQ(col(), c.wantCol);
@@ -57,7 +57,7 @@ TEST_P(Sequences, Table) {
     // A rejected sequence stands as text where the cursor was.
     const std::string text = row(c.row);
     EXPECT_EQ(text.size() > std::size_t(c.col - 1) ? text.substr(c.col - 1) : "", c.shown);
-    EXPECT_FALSE(terminal->escape.EscActive);
+    EXPECT_FALSE(terminal->escape.inSequence);
 }
 
 const SeqCase kSequences[] = {
@@ -115,7 +115,7 @@ class EscapeTest : public TerminalTest {
     Attributes& a() { return terminal->attrs; }
     void fillScreen() {
         for (int r = 1; r <= 24; ++r) {
-            s().SetCursor(1, r);
+            s().setCursor(1, r);
             feed(std::string(80, static_cast<char>('a' + (r - 1) % 26)));
         }
     }
@@ -123,14 +123,14 @@ class EscapeTest : public TerminalTest {
 
 TEST_F(EscapeTest, EraseInDisplayBelowAndAbove) {
     fillScreen();
-    s().SetCursor(10, 5);
+    s().setCursor(10, 5);
     feed(esc("[J"));
     EXPECT_EQ(row(4), std::string(80, 'd'));
     EXPECT_EQ(row(5), std::string(9, 'e'));
     EXPECT_EQ(row(6), "");
     EXPECT_EQ(row(24), "");
     fillScreen();
-    s().SetCursor(10, 5);
+    s().setCursor(10, 5);
     feed(esc("[1J"));
     EXPECT_EQ(row(4), "");
     EXPECT_EQ(row(5), std::string(10, ' ') + std::string(70, 'e'));
@@ -149,13 +149,13 @@ TEST_F(EscapeTest, EraseWholeScreenInTheBackgroundColourAndNothingReachesTheScre
 
 TEST_F(EscapeTest, EraseInLineWithAPendingWrapTakesColumn80) {
     fillScreen();
-    s().SetCursor(1, 3);
-    s().CursorCol = 81;
+    s().setCursor(1, 3);
+    s().cursorCol = 81;
     feed(esc("[K"));
     EXPECT_EQ(row(3), std::string(79, 'c'));
     feed(esc("[1K"));
     EXPECT_EQ(row(3), "");
-    s().SetCursor(5, 4);
+    s().setCursor(5, 4);
     feed(esc("[2K"));
     EXPECT_EQ(row(4), "");
 }
@@ -190,21 +190,21 @@ TEST_F(EscapeTest, SgrTable) {
     for (const SgrCase& c : cases) {
         feed(esc("[36;43;1;4;2;7m"));  // something to reset from
         feed(esc("[0m") + esc("[" + c.params + "m"));
-        EXPECT_EQ(a().CurrentFg, c.fg) << c.params;
-        EXPECT_EQ(a().CurrentBg, c.bg) << c.params;
-        EXPECT_EQ(a().StyleFlags, c.style) << c.params;
-        EXPECT_EQ(a().DimFlag, c.dim) << c.params;
-        EXPECT_EQ(a().ReverseFlag, c.reverse) << c.params;
+        EXPECT_EQ(a().currentFg, c.fg) << c.params;
+        EXPECT_EQ(a().currentBg, c.bg) << c.params;
+        EXPECT_EQ(a().styleFlags, c.style) << c.params;
+        EXPECT_EQ(a().dim, c.dim) << c.params;
+        EXPECT_EQ(a().reverse, c.reverse) << c.params;
     }
 }
 
 TEST_F(EscapeTest, DefaultForegroundFollowsTheSetting) {
-    a().DefaultFg = 2;
-    a().CurrentFg = 2;
+    a().defaultFg = 2;
+    a().currentFg = 2;
     feed(esc("[31m") + esc("[39m"));
-    EXPECT_EQ(a().CurrentFg, 2);
+    EXPECT_EQ(a().currentFg, 2);
     feed(esc("[31m") + esc("[m") + "g");
-    EXPECT_EQ(a().CurrentFg, 2);
+    EXPECT_EQ(a().currentFg, 2);
     // Drawn as bright green (10) under "enabled".
     const std::uint32_t* g = glyphs.glyph('g', 0);
     int inkAt = 0;
@@ -213,14 +213,14 @@ TEST_F(EscapeTest, DefaultForegroundFollowsTheSetting) {
 }
 
 TEST_F(EscapeTest, SaveAndRestoreCarryPositionAndRenditionOnce) {
-    s().SetCursor(7, 6);
+    s().setCursor(7, 6);
     feed(esc("[33;44;1;2m") + esc("7") + esc("[0m") + esc("[H") + esc("8"));
     EXPECT_EQ(col(), 7);
     EXPECT_EQ(line(), 6);
-    EXPECT_EQ(a().CurrentFg, 3);
-    EXPECT_EQ(a().CurrentBg, 4);
-    EXPECT_EQ(a().StyleFlags, kStyleBold);
-    EXPECT_TRUE(a().DimFlag);
+    EXPECT_EQ(a().currentFg, 3);
+    EXPECT_EQ(a().currentBg, 4);
+    EXPECT_EQ(a().styleFlags, kStyleBold);
+    EXPECT_TRUE(a().dim);
     feed(esc("[H") + esc("8"));
     EXPECT_EQ(col(), 1);
     EXPECT_EQ(line(), 1);
@@ -228,10 +228,10 @@ TEST_F(EscapeTest, SaveAndRestoreCarryPositionAndRenditionOnce) {
 }
 
 TEST_F(EscapeTest, RestoreBeforeAnySaveChangesNothing) {
-    s().SetCursor(4, 4);
+    s().setCursor(4, 4);
     feed(esc("8"));
     EXPECT_EQ(col(), 4);
-    EXPECT_EQ(a().CurrentFg, 7);
+    EXPECT_EQ(a().currentFg, 7);
 }
 
 TEST_F(EscapeTest, ScrollRegionRulesAlwaysHomeTheCursor) {
@@ -241,19 +241,19 @@ TEST_F(EscapeTest, ScrollRegionRulesAlwaysHomeTheCursor) {
     } cases[] = {{"5;20", 5, 20}, {"20;5", 5, 20}, {"3;3", 5, 20}, {"5;", 5, 20},
                  {"", 1, 24},     {"5;99", 5, 24}, {"0;10", 1, 10}};
     for (const auto& c : cases) {
-        s().SetCursor(9, 9);
+        s().setCursor(9, 9);
         feed(esc("[" + c.params + "r"));
-        EXPECT_EQ(s().MarginTop, c.top) << c.params;
-        EXPECT_EQ(s().MarginBottom, c.bottom) << c.params;
+        EXPECT_EQ(s().marginTop, c.top) << c.params;
+        EXPECT_EQ(s().marginBottom, c.bottom) << c.params;
         EXPECT_EQ(col(), 1) << c.params;
         EXPECT_EQ(line(), 1) << c.params;
     }
 }
 
 TEST_F(EscapeTest, CursorReportGoesToTheHostAsIs) {
-    s().SetCursor(12, 3);
+    s().setCursor(12, 3);
     feed(esc("[6n"));
-    s().CursorCol = 81;
+    s().cursorCol = 81;
     feed(esc("[6n"));
     EXPECT_EQ(host.sent, esc("[3;12R") + esc("[3;81R"));
 }
@@ -268,22 +268,22 @@ TEST_F(EscapeTest, CursorReportWithoutALinkIsLostButPasses) {
 TEST_F(EscapeTest, MouseSwitches) {
     EscapeInterpreter& e = terminal->escape;
     feed(esc("[?1006h"));
-    EXPECT_FALSE(e.MouseReporting);
-    EXPECT_EQ(e.MouseMode, 1);
+    EXPECT_FALSE(e.mouseReporting);
+    EXPECT_EQ(e.mouseMode, 1);
     feed(esc("[?9h"));
-    EXPECT_TRUE(e.MouseReporting);
+    EXPECT_TRUE(e.mouseReporting);
     feed(esc("[?1015h") + esc("[?1006l"));
-    EXPECT_EQ(e.MouseMode, 0);
+    EXPECT_EQ(e.mouseMode, 0);
     feed(esc("[?1015h") + esc("[?1015l") + esc("[?9l"));
-    EXPECT_EQ(e.MouseMode, 0);
-    EXPECT_FALSE(e.MouseReporting);
+    EXPECT_EQ(e.mouseMode, 0);
+    EXPECT_FALSE(e.mouseReporting);
     feed(esc("[?1000h"));
     EXPECT_EQ(logLines().back(), "000008  FAIL: <ESC>[?1000h");
 }
 
 TEST_F(EscapeTest, AnEscInsideASequenceRejectsItAndTheRestIsText) {
     fillScreen();
-    s().SetCursor(1, 1);
+    s().setCursor(1, 1);
     feed(esc("[1") + esc("[2J"));
     EXPECT_EQ(row(1), "[1[2J" + std::string(75, 'a'));
     EXPECT_EQ(row(2), std::string(80, 'b'));
@@ -291,7 +291,7 @@ TEST_F(EscapeTest, AnEscInsideASequenceRejectsItAndTheRestIsText) {
 }
 
 TEST_F(EscapeTest, ACarriageReturnInsideASequenceEndsItAndStillActs) {
-    s().SetCursor(5, 2);
+    s().setCursor(5, 2);
     feed(esc("[1\r"));
     EXPECT_EQ(row(2), "    [1");
     EXPECT_EQ(col(), 1);
@@ -303,9 +303,9 @@ TEST_F(EscapeTest, TheLongestSequenceIs250Bytes) {
     feed(esc("[" + std::string(247, '0') + "m"));
     EXPECT_EQ(logLines().back().substr(0, 19), "000001  PASS: <ESC>");
     // 249 digits: the 251st byte rejects it, whatever it is, and all 251 go on.
-    s().SetCursor(1, 1);
+    s().setCursor(1, 1);
     feed(esc("[" + std::string(249, '1')));
-    EXPECT_FALSE(terminal->escape.EscActive);
+    EXPECT_FALSE(terminal->escape.inSequence);
     const std::string entry = logLines().back();
     EXPECT_EQ(entry, "000002  FAIL: <ESC>[" + std::string(249, '1'));
     EXPECT_EQ(row(1), "[" + std::string(79, '1'));
@@ -325,19 +325,19 @@ TEST(EscapeSplit, EverySplitPointGivesTheSameState) {
         FakeClock clock;
         RecordingHost host;
         auto t = std::make_unique<Terminal>(glyphs, clock, host);
-        t->StartUp();
+        t->startUp();
         t->log.setVisible(true);
         auto part = [&](std::string_view p) {
-            t->ReceiveBytes({reinterpret_cast<const std::uint8_t*>(p.data()), p.size()});
-            t->Timer2Timer();
+            t->receive({reinterpret_cast<const std::uint8_t*>(p.data()), p.size()});
+            t->drain();
         };
         part(std::string_view(stream).substr(0, split));
         part(std::string_view(stream).substr(split));
         Bitmap picture;
         t->textLayer.copyTo(picture);
         return std::make_tuple(
-            t->screen.TextGrid, t->screen.CursorCol, t->screen.CursorRow, t->attrs.CurrentFg,
-            t->attrs.CurrentBg, host.sent,
+            t->screen.grid, t->screen.cursorCol, t->screen.cursorRow, t->attrs.currentFg,
+            t->attrs.currentBg, host.sent,
             std::vector<std::string>(t->log.lines().begin(), t->log.lines().end()),
             std::vector<Pixel>(picture.data(),
                                picture.data() + picture.width() * picture.height()));

@@ -10,8 +10,8 @@
 #include "GfxTestSupport.h"
 #include "core/Bitmap.h"
 #include "core/CommandLog.h"
-#include "graphics/GfxLayer.h"
-#include "graphics/GraphicsInterpreter.h"
+#include "graphics/GraphicsParser.h"
+#include "graphics/Overlay.h"
 
 namespace tarvik::gfxtest {
 
@@ -22,7 +22,7 @@ struct Drawing {
     std::string feed(std::string_view bytes) {
         std::string out;
         for (const char c : bytes) {
-            for (const std::uint8_t b : gfx.FeedGraphics(static_cast<std::uint8_t>(c))) {
+            for (const std::uint8_t b : gfx.feed(static_cast<std::uint8_t>(c))) {
                 out.push_back(static_cast<char>(b));
             }
         }
@@ -37,14 +37,14 @@ struct Drawing {
     }
 
     Pixel px(int x, int y) const { return layer.bitmap().at(x, y); }
-    Pixel pen() const { return PixelFromColorRef(layer.penColor()); }
+    Pixel pen() const { return pixelFromColourRef(layer.penColour()); }
     bool lit(int x, int y) const { return px(x, y) != kBlackPixel; }
 
-    GfxLayer layer{640, 288};
+    Overlay layer{640, 288};
     CommandLog log;
     RecordingHost host;
     bool overlayVisible = false;
-    GraphicsInterpreter gfx{layer, log, host, overlayVisible};
+    GraphicsParser gfx{layer, log, host, overlayVisible};
 };
 
 }  // namespace tarvik::gfxtest

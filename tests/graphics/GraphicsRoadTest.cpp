@@ -9,7 +9,7 @@
 #include "GfxTestSupport.h"
 #include "core/Clock.h"
 #include "core/SyntheticGlyphs.h"
-#include "core/Terminal.h"
+#include "terminal/Terminal.h"
 
 namespace tarvik::gfxtest {
 namespace {
@@ -17,15 +17,15 @@ namespace {
 class GraphicsRoad : public ::testing::Test {
   protected:
     GraphicsRoad() {
-        terminal.StartUp();
+        terminal.startUp();
         terminal.log.setVisible(true);
         terminal.screen.setCapture(&host);
     }
 
     // As the read step and the next drain tick would take it.
     void receive(const std::string& bytes) {
-        terminal.ReceiveBytes({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
-        terminal.Timer2Timer();
+        terminal.receive({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+        terminal.drain();
     }
 
     std::string row(int r) const {
@@ -50,7 +50,7 @@ class GraphicsRoad : public ::testing::Test {
 };
 
 TEST_F(GraphicsRoad, TextEscapesAndCommandLinesInterleave) {
-    EXPECT_FALSE(terminal.OverlayVisible);
+    EXPECT_FALSE(terminal.overlayVisible);
     receive("Hi\r\n" + Cmd("INK 0,255,0,1") + "\n" + "\x1b[3;5H" + "ab" + Cmd("PLOT 3,4") +
             Cmd("bad 1") + "\x1b[2K" + "z\r\n" + "\n" + Cmd("?") + "\r\n" + "\x05" + "end");
 
@@ -62,11 +62,11 @@ TEST_F(GraphicsRoad, TextEscapesAndCommandLinesInterleave) {
     EXPECT_EQ(row(3), "z");
     // The next LF went through; the one after "?" was swallowed again.
     EXPECT_EQ(row(4), "end");
-    EXPECT_EQ(terminal.screen.CursorRow, 4);
-    EXPECT_EQ(terminal.screen.CursorCol, 4);
+    EXPECT_EQ(terminal.screen.cursorRow, 4);
+    EXPECT_EQ(terminal.screen.cursorCol, 4);
 
-    EXPECT_EQ(overlay(3, 4), MakePixel(0, 255, 0));
-    EXPECT_TRUE(terminal.OverlayVisible);
+    EXPECT_EQ(overlay(3, 4), makePixel(0, 255, 0));
+    EXPECT_TRUE(terminal.overlayVisible);
     EXPECT_EQ(host.writes, (std::vector<std::string>{"640, 288\r", "\x06"}));
     EXPECT_EQ(host.captured, "Hi\r\nabbad 1\rz\r\n\rend");
 
@@ -79,18 +79,18 @@ TEST_F(GraphicsRoad, RejectedLineIsShownAsText) {
     receive("12" + Cmd("C0,0,10,10") + "\n");
     // The line's text follows "12", its CR goes home, and the LF is not swallowed.
     EXPECT_EQ(row(1), "12C0,0,10,10");
-    EXPECT_EQ(terminal.screen.CursorRow, 2);
-    EXPECT_EQ(terminal.screen.CursorCol, 1);
-    EXPECT_FALSE(terminal.OverlayVisible);
+    EXPECT_EQ(terminal.screen.cursorRow, 2);
+    EXPECT_EQ(terminal.screen.cursorCol, 1);
+    EXPECT_FALSE(terminal.overlayVisible);
     EXPECT_EQ(host.captured, "12C0,0,10,10\r\n");
 }
 
 TEST_F(GraphicsRoad, LineSplitAcrossTicksAndReads) {
     const std::string line = Cmd("LINE 0,0,10,0");
     receive(line.substr(0, 5));
-    EXPECT_TRUE(terminal.graphics.GfxActive);
+    EXPECT_TRUE(terminal.graphics.inCommand);
     receive(line.substr(5));
-    EXPECT_EQ(overlay(9, 0), PixelFromColorRef(GfxLayer::kDefaultPenColor));
+    EXPECT_EQ(overlay(9, 0), pixelFromColourRef(Overlay::kDefaultPenColour));
     EXPECT_EQ(overlay(10, 0), kBlackPixel);
     EXPECT_EQ(row(1), "");
 }
@@ -99,7 +99,7 @@ TEST_F(GraphicsRoad, EscapeSequenceInsideALineIsInterpretedFirst) {
     // The escape filter sits first: ESC [1m inside the line is carried out and removed
     // before the graphics filter sees the bytes around it.
     receive("\x10PLOT 7\x1b[1m 8\r");
-    EXPECT_EQ(overlay(7, 8), PixelFromColorRef(GfxLayer::kDefaultPenColor));
+    EXPECT_EQ(overlay(7, 8), pixelFromColourRef(Overlay::kDefaultPenColour));
     EXPECT_EQ(entries(), (std::vector<std::string>{"PASS: <ESC>[1m", "PASS: <DLE>PLOT 7 8"}));
 }
 

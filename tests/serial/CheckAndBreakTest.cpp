@@ -6,10 +6,10 @@
 
 #include "FakeSerialDevice.h"
 #include "LinkFixture.h"
-#include "support/Pty.h"
 #include "serial/PosixSerialDevice.h"
 #include "serial/SerialMessages.h"
-#include "serial/UsbCheckThread.h"
+#include "serial/UnplugWatch.h"
+#include "support/Pty.h"
 
 namespace tarvik::testing {
 namespace {
@@ -19,7 +19,7 @@ const std::string kUnplugged = "Serial I/O error: USB port unplugged";
 class PtyCheckTest : public LinkTest {
   protected:
     void SetUp() override {
-        link.SerialOpen(pty.path(), modeText(9600));
+        link.open(pty.path(), modeText(9600));
         ASSERT_EQ(link.linkState(), LinkState::Online);
     }
     Pty pty;
@@ -30,10 +30,10 @@ TEST_F(PtyCheckTest, APortThatStillAnswersGoesBackOnlineWithWhatArrivedMeanwhile
     link.setLinkState(LinkState::Checking);
     pty.send("fore");
     EXPECT_EQ(readOnce(link), "");
-    EXPECT_TRUE(link.VerifyPort());
-    link.CheckStep();
+    EXPECT_TRUE(link.verifyPort());
+    link.checkStep();
     EXPECT_EQ(link.linkState(), LinkState::Online);
-    EXPECT_FALSE(parts.pendingError.Take());
+    EXPECT_FALSE(parts.pendingError.take());
     EXPECT_EQ(readOnce(link), "before");
     ASSERT_TRUE(writeText(link, "after"));
     EXPECT_EQ(pty.receive(5), "after");
@@ -42,22 +42,22 @@ TEST_F(PtyCheckTest, APortThatStillAnswersGoesBackOnlineWithWhatArrivedMeanwhile
 TEST_F(PtyCheckTest, APortWhoseFarEndIsGoneIsClosedAndReportedUnplugged) {
     link.setLinkState(LinkState::Checking);
     pty.closeMaster();
-    EXPECT_FALSE(link.VerifyPort());
-    link.CheckStep();
+    EXPECT_FALSE(link.verifyPort());
+    link.checkStep();
     EXPECT_EQ(link.linkState(), LinkState::Offline);
-    EXPECT_FALSE(link.PortOpen());
-    EXPECT_EQ(parts.pendingError.Take(), kUnplugged);
+    EXPECT_FALSE(link.isPortOpen());
+    EXPECT_EQ(parts.pendingError.take(), kUnplugged);
 }
 
 TEST_F(PtyCheckTest, TheCheckLooksAtThePortOnlyWhileChecking) {
     pty.closeMaster();
-    link.CheckStep();
+    link.checkStep();
     EXPECT_EQ(link.linkState(), LinkState::Online) << "Online: not the check's business";
-    EXPECT_TRUE(link.PortOpen());
+    EXPECT_TRUE(link.isPortOpen());
     link.setLinkState(LinkState::Offline);
-    link.CheckStep();
-    EXPECT_TRUE(link.PortOpen());
-    EXPECT_FALSE(parts.pendingError.Take());
+    link.checkStep();
+    EXPECT_TRUE(link.isPortOpen());
+    EXPECT_FALSE(parts.pendingError.take());
 }
 
 TEST(UnplugCheck, AVerificationThatFailsOrThrowsCountsAsUnplugged) {
@@ -66,16 +66,16 @@ TEST(UnplugCheck, AVerificationThatFailsOrThrowsCountsAsUnplugged) {
         FakeSerialDevice device;
         LinkParts parts;
         SerialLink link(device, parts.clock, parts.pendingError, parts.ticks);
-        link.SerialOpen("ttyFAKE0", modeText(9600));
-        parts.pendingError.Set("an older message");
+        link.open("ttyFAKE0", modeText(9600));
+        parts.pendingError.set("an older message");
         device.failAt = "Verify";
         device.failError = EIO;
         device.failThrows = throws;
         link.setLinkState(LinkState::Checking);
-        link.CheckStep();
+        link.checkStep();
         EXPECT_EQ(link.linkState(), LinkState::Offline);
-        EXPECT_FALSE(device.open);
-        EXPECT_EQ(parts.pendingError.Take(), kUnplugged);
+        EXPECT_FALSE(device.opened);
+        EXPECT_EQ(parts.pendingError.take(), kUnplugged);
     }
 }
 
@@ -83,47 +83,47 @@ TEST(UnplugCheck, TheThreadSettlesACheckEitherWayAndStopsWhenAsked) {
     Pty pty;
     LinkParts parts;
     SerialLink link(parts.clock, parts.pendingError, parts.ticks);
-    link.SerialOpen(pty.path(), modeText(9600));
+    link.open(pty.path(), modeText(9600));
     ASSERT_EQ(link.linkState(), LinkState::Online);
     // Meanwhile this thread goes on as the window's receive timer does: read, then break.
     const auto tickUntil = [&](LinkState wanted) {
         return Pty::eventually([&] {
             readOnce(link);
-            link.BreakStep(15);
+            link.breakStep(15);
             return link.linkState() == wanted;
         });
     };
     {
-        TUSBcheckThread thread(link);
-        link.RequestBreak();
+        UnplugWatch thread(link);
+        link.requestBreak();
         link.setLinkState(LinkState::Checking);
         EXPECT_TRUE(tickUntil(LinkState::Online));
-        EXPECT_FALSE(parts.pendingError.Take());
+        EXPECT_FALSE(parts.pendingError.take());
 
         pty.closeMaster();
-        link.RequestBreak();
+        link.requestBreak();
         link.setLinkState(LinkState::Checking);
         EXPECT_TRUE(tickUntil(LinkState::Offline));
-        EXPECT_EQ(parts.pendingError.Take(), kUnplugged);
-        EXPECT_FALSE(link.PortOpen());
+        EXPECT_EQ(parts.pendingError.take(), kUnplugged);
+        EXPECT_FALSE(link.isPortOpen());
         thread.stop();
         thread.stop();
     }
     // A thread that is only started and destroyed.
-    TUSBcheckThread idle(link);
+    UnplugWatch idle(link);
 }
 
 class BreakTest : public ::testing::Test {
   protected:
     void openOnline() {
-        link.SerialOpen("ttyFAKE0", modeText(9600));
+        link.open("ttyFAKE0", modeText(9600));
         ASSERT_EQ(link.linkState(), LinkState::Online);
         device.calls.clear();
     }
     // The device calls made by n steps of the given interval.
     std::vector<std::string> steps(int n, int intervalMs = 15) {
         device.calls.clear();
-        for (int i = 0; i < n; ++i) link.BreakStep(intervalMs);
+        for (int i = 0; i < n; ++i) link.breakStep(intervalMs);
         return device.calls;
     }
     using Calls = std::vector<std::string>;
@@ -134,24 +134,24 @@ class BreakTest : public ::testing::Test {
 
 TEST_F(BreakTest, TheLineIsInBreakFromTheFirstStepAfterTheRequestToTheFourteenth) {
     openOnline();
-    EXPECT_EQ(link.BreakTimer(), -1);
+    EXPECT_EQ(link.breakTimer(), -1);
     EXPECT_EQ(steps(3), Calls{}) << "no request, no break";
-    link.RequestBreak();
-    EXPECT_EQ(link.BreakTimer(), 0);
+    link.requestBreak();
+    EXPECT_EQ(link.breakTimer(), 0);
     EXPECT_EQ(steps(1), Calls{"SetBreak"});
-    EXPECT_EQ(link.BreakTimer(), 15);
+    EXPECT_EQ(link.breakTimer(), 15);
     EXPECT_EQ(steps(12), Calls{});
-    EXPECT_EQ(link.BreakTimer(), 195);
+    EXPECT_EQ(link.breakTimer(), 195);
     EXPECT_EQ(steps(1), Calls{"ClearBreak"});
-    EXPECT_EQ(link.BreakTimer(), -1);
+    EXPECT_EQ(link.breakTimer(), -1);
     EXPECT_EQ(steps(5), Calls{});
 }
 
 TEST_F(BreakTest, ARequestDuringABreakStartsTheCountOver) {
     openOnline();
-    link.RequestBreak();
+    link.requestBreak();
     steps(6);
-    link.RequestBreak();
+    link.requestBreak();
     EXPECT_EQ(steps(1), Calls{"SetBreak"});
     EXPECT_EQ(steps(12), Calls{});
     EXPECT_EQ(steps(1), Calls{"ClearBreak"});
@@ -159,20 +159,20 @@ TEST_F(BreakTest, ARequestDuringABreakStartsTheCountOver) {
 
 TEST_F(BreakTest, TheBreakEndsOnlyWhenTheCountIsAbove200) {
     openOnline();
-    link.RequestBreak();
+    link.requestBreak();
     EXPECT_EQ(steps(4, 50), Calls{"SetBreak"});
-    EXPECT_EQ(link.BreakTimer(), 200);
+    EXPECT_EQ(link.breakTimer(), 200);
     EXPECT_EQ(steps(1, 50), Calls{"ClearBreak"});
-    EXPECT_EQ(link.BreakTimer(), -1);
+    EXPECT_EQ(link.breakTimer(), -1);
 }
 
 TEST_F(BreakTest, WithNoPortOpenTheCountRunsOutAndNothingHappens) {
-    link.RequestBreak();
+    link.requestBreak();
     EXPECT_EQ(steps(13), Calls{});
-    EXPECT_EQ(link.BreakTimer(), 195);
+    EXPECT_EQ(link.breakTimer(), 195);
     EXPECT_EQ(steps(1), Calls{});
-    EXPECT_EQ(link.BreakTimer(), -1);
-    EXPECT_FALSE(parts.pendingError.Take());
+    EXPECT_EQ(link.breakTimer(), -1);
+    EXPECT_FALSE(parts.pendingError.take());
 }
 
 TEST_F(BreakTest, ABreakTheLineRefusesIsIgnored) {
@@ -182,12 +182,12 @@ TEST_F(BreakTest, ABreakTheLineRefusesIsIgnored) {
         device.failThrows = throws;
         for (const char* call : {"SetBreak", "ClearBreak"}) {
             device.failAt = call;
-            link.RequestBreak();
+            link.requestBreak();
             steps(14);
-            EXPECT_EQ(link.BreakTimer(), -1);
+            EXPECT_EQ(link.breakTimer(), -1);
             EXPECT_EQ(link.linkState(), LinkState::Online);
-            EXPECT_TRUE(device.open);
-            EXPECT_FALSE(parts.pendingError.Take());
+            EXPECT_TRUE(device.opened);
+            EXPECT_FALSE(parts.pendingError.take());
         }
         device.failAt.clear();
     }
@@ -198,21 +198,21 @@ TEST_F(BreakTest, ABreakTheLineRefusesIsIgnored) {
 TEST(BreakOnPty, ThePtyTakesTheBreakCallsAndTheLinkCarriesOn) {
     Pty pty;
     PosixSerialDevice device;
-    ASSERT_EQ(device.Open(pty.path()), 0);
-    EXPECT_EQ(device.SetBreak(), 0);
-    EXPECT_EQ(device.ClearBreak(), 0);
-    device.Close();
-    EXPECT_EQ(device.SetBreak(), EBADF) << "no port: no line to break";
+    ASSERT_EQ(device.open(pty.path()), 0);
+    EXPECT_EQ(device.setBreak(), 0);
+    EXPECT_EQ(device.clearBreak(), 0);
+    device.close();
+    EXPECT_EQ(device.setBreak(), EBADF) << "no port: no line to break";
 
     LinkParts parts;
     SerialLink link(parts.clock, parts.pendingError, parts.ticks);
-    link.SerialOpen(pty.path(), modeText(9600));
-    link.RequestBreak();
-    for (int i = 0; i < 14; ++i) link.BreakStep(15);
-    EXPECT_EQ(link.BreakTimer(), -1);
+    link.open(pty.path(), modeText(9600));
+    link.requestBreak();
+    for (int i = 0; i < 14; ++i) link.breakStep(15);
+    EXPECT_EQ(link.breakTimer(), -1);
     ASSERT_TRUE(writeText(link, "go"));
     EXPECT_EQ(pty.receive(2), "go");
-    EXPECT_FALSE(parts.pendingError.Take());
+    EXPECT_FALSE(parts.pendingError.take());
 }
 
 }  // namespace

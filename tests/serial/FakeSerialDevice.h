@@ -14,30 +14,30 @@ namespace tarvik::testing {
 
 class FakeSerialDevice : public SerialDevice {
   public:
-    int Open(const std::string& path) override {
+    int open(const std::string& path) override {
         openedPath = path;
         if (const int e = call("Open")) return e;
-        open = true;
+        opened = true;
         return 0;
     }
-    int SetupComm() override { return call("SetupComm"); }
-    int GetCommState(LineSettings& settings) override {
+    int setUpQueues() override { return call("SetupComm"); }
+    int readSettings(LineSettings& settings) override {
         if (const int e = call("GetCommState")) return e;
         settings = current;
         return 0;
     }
-    int SetCommState(const LineSettings& settings) override {
+    int applySettings(const LineSettings& settings) override {
         if (const int e = call("SetCommState")) return e;
         current = settings;
         return 0;
     }
-    int SetCommTimeouts() override { return call("SetCommTimeouts"); }
-    int BytesWaiting(std::size_t& count) override {
+    int makeReadsImmediate() override { return call("SetCommTimeouts"); }
+    int pendingInput(std::size_t& count) override {
         if (const int e = call("BytesWaiting")) return e;
         count = incoming.size();
         return 0;
     }
-    int Read(std::span<std::uint8_t> buffer, std::size_t& count) override {
+    int read(std::span<std::uint8_t> buffer, std::size_t& count) override {
         if (onRead) onRead();
         if (const int e = call("Read")) return e;
         count = std::min(buffer.size(), incoming.size());
@@ -45,21 +45,21 @@ class FakeSerialDevice : public SerialDevice {
         incoming.erase(0, count);
         return 0;
     }
-    int Write(std::span<const std::uint8_t> data, std::chrono::milliseconds limit) override {
+    int write(std::span<const std::uint8_t> data, std::chrono::milliseconds limit) override {
         if (onWrite) onWrite();
         lastLimit = limit;
         if (const int e = call("Write")) return e;
         sent.append(data.begin(), data.end());
         return 0;
     }
-    int Verify() override { return call("Verify"); }
-    int SetBreak() override { return call("SetBreak"); }
-    int ClearBreak() override { return call("ClearBreak"); }
-    void Close() override {
-        if (open) calls.push_back("Close");
-        open = false;
+    int verify() override { return call("Verify"); }
+    int setBreak() override { return call("SetBreak"); }
+    int clearBreak() override { return call("ClearBreak"); }
+    void close() override {
+        if (opened) calls.push_back("Close");
+        opened = false;
     }
-    bool IsOpen() const override { return open; }
+    bool isOpen() const override { return opened; }
 
     // Calls of `name` fail with `failError`, or throw when `failThrows`.
     std::string failAt;
@@ -73,7 +73,7 @@ class FakeSerialDevice : public SerialDevice {
     std::chrono::milliseconds lastLimit{-1};
     std::vector<std::string> calls;
     std::function<void()> onRead, onWrite;
-    bool open = false;
+    bool opened = false;
 
   private:
     int call(const char* name) {

@@ -18,15 +18,15 @@ inline std::string modeText(std::uint32_t baud) {
     return "baud=" + std::to_string(baud) + " parity=n data=8 stop=1";
 }
 
-// What one SerialRead delivered, as text.
+// What one read delivered, as text.
 inline std::string readOnce(SerialLink& link) {
     std::array<std::uint8_t, SerialLink::kMaxRead> buffer{};
-    const std::size_t n = link.SerialRead(buffer);
+    const std::size_t n = link.read(buffer);
     return {reinterpret_cast<const char*>(buffer.data()), n};
 }
 
 inline bool writeText(SerialLink& link, std::string_view text) {
-    return link.SerialWrite({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+    return link.write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
 struct LinkParts {

@@ -16,7 +16,7 @@ namespace {
 class FakeLinkTest : public ::testing::Test {
   protected:
     void openOnline() {
-        link.SerialOpen("ttyFAKE0", modeText(9600));
+        link.open("ttyFAKE0", modeText(9600));
         ASSERT_EQ(link.linkState(), LinkState::Online);
         device.calls.clear();
     }
@@ -54,10 +54,10 @@ TEST_F(FakeLinkTest, EveryOpenStepFailsOrThrowsIntoItsOwnMessageAndClosesThePort
         device.failAt = c.call;
         device.failThrows = c.throws;
         device.failError = c.error;
-        link.SerialOpen("ttyFAKE1", modeText(19200));
+        link.open("ttyFAKE1", modeText(19200));
         EXPECT_EQ(link.linkState(), LinkState::Offline);
-        EXPECT_FALSE(device.open);
-        EXPECT_EQ(parts.pendingError.Take(), c.message);
+        EXPECT_FALSE(device.opened);
+        EXPECT_EQ(parts.pendingError.take(), c.message);
         device.failAt.clear();
     }
 }
@@ -65,8 +65,8 @@ TEST_F(FakeLinkTest, EveryOpenStepFailsOrThrowsIntoItsOwnMessageAndClosesThePort
 TEST_F(FakeLinkTest, AFailedCreateFileClosesNothing) {
     device.failAt = "Open";
     device.failError = EACCES;
-    link.SerialOpen("ttyFAKE0", modeText(9600));
-    EXPECT_EQ(parts.pendingError.Take(),
+    link.open("ttyFAKE0", modeText(9600));
+    EXPECT_EQ(parts.pendingError.take(),
               "Serial I/O error: CreateFile failed\r(13)  \"Permission denied\"");
     EXPECT_EQ(device.calls, std::vector<std::string>{"Open"});
     EXPECT_EQ(link.linkState(), LinkState::Offline);
@@ -103,8 +103,8 @@ TEST_F(FakeLinkTest, ReadAndWriteFailuresAndExceptionsCloseAndGoOffline) {
             EXPECT_EQ(readOnce(link), "");
         }
         EXPECT_EQ(link.linkState(), LinkState::Offline);
-        EXPECT_FALSE(device.open);
-        EXPECT_EQ(parts.pendingError.Take(), c.failure.message);
+        EXPECT_FALSE(device.opened);
+        EXPECT_EQ(parts.pendingError.take(), c.failure.message);
         device.failAt.clear();
     }
 }
@@ -125,21 +125,21 @@ TEST_F(FakeLinkTest, PortNamesBecomeDevicePathsAfterTheCut) {
         {long100, "/dev/" + long100.substr(0, 80)},
     };
     for (const auto& [name, path] : cases) {
-        link.SerialOpen(name, modeText(9600));
+        link.open(name, modeText(9600));
         EXPECT_EQ(device.openedPath, path);
-        EXPECT_EQ(link.PortName(), name.substr(0, 80));
+        EXPECT_EQ(link.portName(), name.substr(0, 80));
     }
 }
 
 TEST_F(FakeLinkTest, PortBaudIsTheSpeedAppliedAndWritesGetTheirTimeLimitFromIt) {
-    link.SerialOpen("ttyFAKE0", modeText(115200));
+    link.open("ttyFAKE0", modeText(115200));
     ASSERT_EQ(link.linkState(), LinkState::Online);
-    EXPECT_EQ(link.PortBaud(), 115200u);
+    EXPECT_EQ(link.portBaud(), 115200u);
     EXPECT_EQ(device.current.baud, 115200u);
     // 255 bytes need 2550 bits, 22.2 ms at 115200: twice that, rounded up, plus a second.
     ASSERT_TRUE(writeText(link, std::string(255, 'w')));
     EXPECT_EQ(device.lastLimit, std::chrono::milliseconds(1045));
-    ASSERT_TRUE(link.SerialWrite({}));
+    ASSERT_TRUE(link.write({}));
     EXPECT_EQ(device.lastLimit, std::chrono::milliseconds(1000));
 }
 
@@ -155,19 +155,19 @@ TEST_F(FakeLinkTest, ACallMadeWhileTheSameOperationRunsIsRefused) {
     EXPECT_EQ(nestedRead, "");
     EXPECT_FALSE(nestedWrite);
     EXPECT_EQ(device.sent, "outer");
-    EXPECT_FALSE(parts.pendingError.Take());
+    EXPECT_FALSE(parts.pendingError.take());
 }
 
 TEST(SerialMessages, FailureMessageForm) {
-    EXPECT_EQ(FailureMessage("CreateFile", ENOENT),
+    EXPECT_EQ(failureMessage("CreateFile", ENOENT),
               "Serial I/O error: CreateFile failed\r(2)  \"No such file or directory\"");
     // The number is shown without a sign whatever its top bit.
-    const std::string m = FailureMessage("ReadFile", INT_MIN);
+    const std::string m = failureMessage("ReadFile", INT_MIN);
     EXPECT_EQ(m.substr(0, m.find('"') + 1), "Serial I/O error: ReadFile failed\r(2147483648)  \"");
-    EXPECT_EQ(ExceptionMessage("WriteFile"), "Serial I/O error: WriteFile exception");
+    EXPECT_EQ(exceptionMessage("WriteFile"), "Serial I/O error: WriteFile exception");
 }
 
-TEST(ModeText, NamedFieldsAreReadAndTheRestKept) {
+TEST(modeText, NamedFieldsAreReadAndTheRestKept) {
     const LineSettings before{1200, 'o', 7, 2};
     const std::pair<const char*, LineSettings> cases[] = {
         {"baud=38400 parity=n data=8 stop=1", {38400, 'n', 8, 1}},
@@ -178,12 +178,12 @@ TEST(ModeText, NamedFieldsAreReadAndTheRestKept) {
     };
     for (const auto& [text, expected] : cases) {
         LineSettings s = before;
-        EXPECT_EQ(BuildCommDCB(text, s), 0) << text;
+        EXPECT_EQ(parseLineSettings(text, s), 0) << text;
         EXPECT_EQ(s, expected) << text;
     }
 }
 
-TEST(ModeText, AMalformedFieldFailsAndChangesNothing) {
+TEST(modeText, AMalformedFieldFailsAndChangesNothing) {
     const char* cases[] = {"baud=fast",       "baud=0",          "baud=-9600", "baud=+9600",
                            "baud=",           "baud=4294967296", "baud=9600x", "baud=96.00",
                            "parity=x",        "parity=no",       "data=4",     "data=9",
@@ -191,7 +191,7 @@ TEST(ModeText, AMalformedFieldFailsAndChangesNothing) {
                            "baud=9600 xon=on"};
     for (const char* text : cases) {
         LineSettings s{1200, 'o', 7, 2};
-        EXPECT_EQ(BuildCommDCB(text, s), EINVAL) << text;
+        EXPECT_EQ(parseLineSettings(text, s), EINVAL) << text;
         EXPECT_EQ(s, (LineSettings{1200, 'o', 7, 2})) << text;
     }
 }

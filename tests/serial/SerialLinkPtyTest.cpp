@@ -8,8 +8,8 @@
 
 #include "LineSpeed.h"
 #include "LinkFixture.h"
+#include "core/ReceiveRing.h"
 #include "support/Pty.h"
-#include "core/RxRing.h"
 
 namespace tarvik::testing {
 namespace {
@@ -23,8 +23,8 @@ std::string pattern(std::size_t n) {
 class PtyLinkTest : public LinkTest {
   protected:
     void SetUp() override {
-        link.SerialOpen(pty.path(), modeText(38400));
-        ASSERT_EQ(link.linkState(), LinkState::Online) << parts.pendingError.Take().value_or("");
+        link.open(pty.path(), modeText(38400));
+        ASSERT_EQ(link.linkState(), LinkState::Online) << parts.pendingError.take().value_or("");
     }
     Pty pty;
 };
@@ -41,14 +41,14 @@ TEST_F(PtyLinkTest, SixHundredBytesWaitingReadAs255Then255Then90ThenNothing) {
     EXPECT_EQ(readOnce(link), "");
     EXPECT_EQ(got, sent);
     EXPECT_EQ(link.linkState(), LinkState::Online);
-    EXPECT_FALSE(parts.pendingError.Take());
+    EXPECT_FALSE(parts.pendingError.take());
 }
 
 TEST_F(PtyLinkTest, ReadStepMovesEverythingWaitingIntoTheRingInOrder) {
     const std::string sent = pattern(600);
     pty.send(sent);
-    auto ring = std::make_unique<RxRing>();
-    ReadStep(link, *ring);
+    auto ring = std::make_unique<ReceiveRing>();
+    readStep(link, *ring);
     std::string got;
     while (!ring->empty()) got += static_cast<char>(ring->take());
     EXPECT_EQ(got, sent);
@@ -57,35 +57,35 @@ TEST_F(PtyLinkTest, ReadStepMovesEverythingWaitingIntoTheRingInOrder) {
 TEST_F(PtyLinkTest, WritesReachTheFarEndWholeAndAnEmptyWriteSucceeds) {
     const std::string text = pattern(255);
     parts.clock.set(7000);
-    EXPECT_TRUE(link.SerialWrite({}));
-    EXPECT_EQ(parts.ticks.LastTxTick, 7000u);
+    EXPECT_TRUE(link.write({}));
+    EXPECT_EQ(parts.ticks.lastTxTick, 7000u);
     ASSERT_TRUE(writeText(link, text));
     EXPECT_EQ(pty.receive(text.size()), text);
-    EXPECT_FALSE(parts.pendingError.Take());
+    EXPECT_FALSE(parts.pendingError.take());
 }
 
 TEST_F(PtyLinkTest, TicksFollowOpenDeliveredReadsAndWrites) {
     // Opened at 5000 with one reading of the clock for all three.
-    EXPECT_EQ(parts.ticks.LastRxTick, 5000u);
-    EXPECT_EQ(parts.ticks.LastTxTick, 5000u);
-    EXPECT_EQ(parts.ticks.LastSyncTick, 5000u);
+    EXPECT_EQ(parts.ticks.lastRxTick, 5000u);
+    EXPECT_EQ(parts.ticks.lastTxTick, 5000u);
+    EXPECT_EQ(parts.ticks.lastSyncTick, 5000u);
 
     parts.clock.set(6000);
     EXPECT_EQ(readOnce(link), "");
-    EXPECT_EQ(parts.ticks.LastRxTick, 5000u) << "a read that delivered nothing";
+    EXPECT_EQ(parts.ticks.lastRxTick, 5000u) << "a read that delivered nothing";
     pty.send("x");
     EXPECT_EQ(readOnce(link), "x");
-    EXPECT_EQ(parts.ticks.LastRxTick, 6000u);
+    EXPECT_EQ(parts.ticks.lastRxTick, 6000u);
 
     parts.clock.set(7000);
     ASSERT_TRUE(writeText(link, "y"));
-    EXPECT_EQ(parts.ticks.LastTxTick, 7000u);
-    EXPECT_EQ(parts.ticks.LastSyncTick, 5000u);
+    EXPECT_EQ(parts.ticks.lastTxTick, 7000u);
+    EXPECT_EQ(parts.ticks.lastSyncTick, 5000u);
 
     pty.closeMaster();
     parts.clock.set(8000);
     EXPECT_FALSE(writeText(link, "z"));
-    EXPECT_EQ(parts.ticks.LastTxTick, 7000u) << "a failed write";
+    EXPECT_EQ(parts.ticks.lastTxTick, 7000u) << "a failed write";
 }
 
 TEST(SerialLinkOpen, OneReadingOfTheClockSetsAllThreeCounters) {
@@ -93,10 +93,10 @@ TEST(SerialLinkOpen, OneReadingOfTheClockSetsAllThreeCounters) {
     LinkParts parts;
     parts.clock.setStep(1);  // every reading moves the clock on
     SerialLink link(parts.clock, parts.pendingError, parts.ticks);
-    link.SerialOpen(pty.path(), modeText(9600));
+    link.open(pty.path(), modeText(9600));
     ASSERT_EQ(link.linkState(), LinkState::Online);
-    EXPECT_EQ(parts.ticks.LastRxTick, parts.ticks.LastTxTick);
-    EXPECT_EQ(parts.ticks.LastTxTick, parts.ticks.LastSyncTick);
+    EXPECT_EQ(parts.ticks.lastRxTick, parts.ticks.lastTxTick);
+    EXPECT_EQ(parts.ticks.lastTxTick, parts.ticks.lastSyncTick);
 }
 
 TEST_F(PtyLinkTest, OfflineAndCheckingRefuseSilently) {
@@ -106,8 +106,8 @@ TEST_F(PtyLinkTest, OfflineAndCheckingRefuseSilently) {
         EXPECT_EQ(readOnce(link), "");
         EXPECT_FALSE(writeText(link, "lost"));
         EXPECT_EQ(pty.waitingAtPort(), 2u) << "bytes stay in the driver";
-        EXPECT_FALSE(parts.pendingError.Take());
-        EXPECT_TRUE(link.PortOpen());
+        EXPECT_FALSE(parts.pendingError.take());
+        EXPECT_TRUE(link.isPortOpen());
     }
     // Nothing of the refused writes went out, and nothing that waited was lost.
     link.setLinkState(LinkState::Online);
@@ -121,7 +121,7 @@ TEST(SerialLinkOpen, NeverOpenedRefusesSilently) {
     SerialLink link(parts.clock, parts.pendingError, parts.ticks);
     EXPECT_EQ(readOnce(link), "");
     EXPECT_FALSE(writeText(link, "x"));
-    EXPECT_FALSE(parts.pendingError.Take());
+    EXPECT_FALSE(parts.pendingError.take());
     EXPECT_EQ(link.linkState(), LinkState::Offline);
 }
 
@@ -147,9 +147,9 @@ TEST(SerialLinkOpen, AppliesRawEightNoneOneWithoutFlowControlAtTheGivenSpeed) {
         cookWithFlowControl(pty.slave());
         LinkParts parts;
         SerialLink link(parts.clock, parts.pendingError, parts.ticks);
-        link.SerialOpen(pty.path(), modeText(baud));
+        link.open(pty.path(), modeText(baud));
         ASSERT_EQ(link.linkState(), LinkState::Online);
-        EXPECT_EQ(link.PortBaud(), baud);
+        EXPECT_EQ(link.portBaud(), baud);
         EXPECT_EQ(LineSpeedOf(pty.slave()), baud);
 
         termios t{};
@@ -192,20 +192,20 @@ TEST(SerialLinkOpen, FailuresAtOpenNameTheirStepAndLeaveTheLinkOffline) {
         LinkParts otherParts;
         SerialLink other(otherParts.clock, otherParts.pendingError, otherParts.ticks);
         if (c.portHeldByAnotherLink) {
-            other.SerialOpen(pty.path(), modeText(9600));
+            other.open(pty.path(), modeText(9600));
             ASSERT_EQ(other.linkState(), LinkState::Online);
         }
         LinkParts parts;
         SerialLink link(parts.clock, parts.pendingError, parts.ticks);
-        link.SerialOpen(c.name.empty() ? pty.path() : c.name, c.mode);
+        link.open(c.name.empty() ? pty.path() : c.name, c.mode);
         EXPECT_EQ(link.linkState(), LinkState::Offline);
-        EXPECT_FALSE(link.PortOpen());
-        EXPECT_EQ(parts.pendingError.Take(), c.message);
+        EXPECT_FALSE(link.isPortOpen());
+        EXPECT_EQ(parts.pendingError.take(), c.message);
         EXPECT_EQ(other.linkState(),
                   c.portHeldByAnotherLink ? LinkState::Online : LinkState::Offline);
         // Nothing of the failed open keeps the port from the next one.
-        other.Disconnect();
-        other.SerialOpen(pty.path(), modeText(9600));
+        other.disconnect();
+        other.open(pty.path(), modeText(9600));
         EXPECT_EQ(other.linkState(), LinkState::Online);
     }
 }
@@ -214,16 +214,16 @@ TEST(SerialLinkOpen, OpeningAgainReleasesTheOldPortEvenWhenTheNewOneFails) {
     Pty first;
     LinkParts parts;
     SerialLink link(parts.clock, parts.pendingError, parts.ticks);
-    link.SerialOpen(first.path(), modeText(9600));
+    link.open(first.path(), modeText(9600));
     ASSERT_EQ(link.linkState(), LinkState::Online);
-    link.SerialOpen("tarvik-no-such-port", modeText(9600));
+    link.open("tarvik-no-such-port", modeText(9600));
     EXPECT_EQ(link.linkState(), LinkState::Offline);
-    EXPECT_EQ(parts.pendingError.Take(),
+    EXPECT_EQ(parts.pendingError.take(),
               "Serial I/O error: CreateFile failed\r(2)  \"No such file or directory\"");
 
     LinkParts otherParts;
     SerialLink other(otherParts.clock, otherParts.pendingError, otherParts.ticks);
-    other.SerialOpen(first.path(), modeText(9600));
+    other.open(first.path(), modeText(9600));
     EXPECT_EQ(other.linkState(), LinkState::Online);
 }
 
@@ -234,12 +234,12 @@ TEST(SerialLinkOpen, ANameLongerThan80IsCutTo80) {
     const std::string name80 = std::string(80 - tail.size(), '/') + tail;
     LinkParts parts;
     SerialLink link(parts.clock, parts.pendingError, parts.ticks);
-    link.SerialOpen(name80 + "-not-part-of-it", modeText(9600));
-    ASSERT_EQ(link.linkState(), LinkState::Online) << parts.pendingError.Take().value_or("");
-    EXPECT_EQ(link.PortName(), name80);
-    link.ForgetPort();
-    EXPECT_EQ(link.PortName(), "");
-    EXPECT_EQ(link.PortBaud(), 0u);
+    link.open(name80 + "-not-part-of-it", modeText(9600));
+    ASSERT_EQ(link.linkState(), LinkState::Online) << parts.pendingError.take().value_or("");
+    EXPECT_EQ(link.portName(), name80);
+    link.forgetPort();
+    EXPECT_EQ(link.portName(), "");
+    EXPECT_EQ(link.portBaud(), 0u);
 }
 
 // On Linux a pseudo-terminal whose master is gone is hung up: the bytes-waiting request
@@ -261,16 +261,16 @@ TEST(SerialLinkFarEnd, GoneFailsTheNextReadOrWriteOnceAndGoesOffline) {
         Pty pty;
         LinkParts parts;
         SerialLink link(parts.clock, parts.pendingError, parts.ticks);
-        link.SerialOpen(pty.path(), modeText(9600));
+        link.open(pty.path(), modeText(9600));
         ASSERT_EQ(link.linkState(), LinkState::Online);
         pty.closeMaster();
         EXPECT_FALSE(c.operate(link));
         EXPECT_EQ(link.linkState(), LinkState::Offline);
-        EXPECT_FALSE(link.PortOpen());
-        EXPECT_EQ(parts.pendingError.Take(), c.message);
+        EXPECT_FALSE(link.isPortOpen());
+        EXPECT_EQ(parts.pendingError.take(), c.message);
         // Later calls are refused without a word.
         EXPECT_FALSE(c.operate(link));
-        EXPECT_FALSE(parts.pendingError.Take());
+        EXPECT_FALSE(parts.pendingError.take());
     }
 }
 
@@ -278,21 +278,21 @@ TEST(SerialLinkFarEnd, AWriteTheFarEndNeverTakesFailsAfterItsTimeLimit) {
     Pty pty;
     LinkParts parts;
     SerialLink link(parts.clock, parts.pendingError, parts.ticks);
-    link.SerialOpen(pty.path(), modeText(300));
+    link.open(pty.path(), modeText(300));
     ASSERT_EQ(link.linkState(), LinkState::Online);
     pty.fillTowardsFarEnd();
 
     // Four bytes at 300 baud: 1000 + 2 x 133 ms, a short test and a limit the line's
     // speed still shows in.
-    const auto limit = WriteTimeLimit(4, 300);
+    const auto limit = writeTimeLimit(4, 300);
     EXPECT_EQ(limit, std::chrono::milliseconds(1267));
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(writeText(link, "stop"));
     EXPECT_GE(std::chrono::steady_clock::now() - start, limit);
-    EXPECT_EQ(parts.pendingError.Take(),
+    EXPECT_EQ(parts.pendingError.take(),
               "Serial I/O error: WriteFile failed\r(110)  \"Connection timed out\"");
     EXPECT_EQ(link.linkState(), LinkState::Offline);
-    EXPECT_FALSE(link.PortOpen());
+    EXPECT_FALSE(link.isPortOpen());
 }
 
 }  // namespace

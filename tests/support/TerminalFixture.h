@@ -12,26 +12,26 @@
 
 #include "core/Clock.h"
 #include "core/SyntheticGlyphs.h"
-#include "core/Terminal.h"
+#include "terminal/Terminal.h"
 
 namespace tarvik::testing {
 
 class RecordingHost : public TerminalHost, public CaptureSink {
   public:
-    bool SerialWrite(std::span<const std::uint8_t> bytes) override {
+    bool sendToDevice(std::span<const std::uint8_t> bytes) override {
         writes.emplace_back(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         if (!online) return false;
         sent.append(writes.back());
         return true;
     }
-    void Beep(int frequencyHz, int durationMs) override {
+    void beep(int frequencyHz, int durationMs) override {
         beeps.push_back({frequencyHz, durationMs});
     }
-    void ShowMessage(const std::string& text) override { messages.push_back(text); }
-    void CaptureByte(std::uint8_t b) override { captured.push_back(static_cast<char>(b)); }
+    void showMessage(const std::string& text) override { messages.push_back(text); }
+    void put(std::uint8_t b) override { captured.push_back(static_cast<char>(b)); }
 
     bool online = true;
-    std::vector<std::string> writes;  // one entry per SerialWrite, sent or not
+    std::vector<std::string> writes;  // one entry per write, sent or not
     std::string sent;                 // what went out, run together
     std::string captured;
     std::vector<std::pair<int, int>> beeps;
@@ -41,25 +41,25 @@ class RecordingHost : public TerminalHost, public CaptureSink {
 class TerminalTest : public ::testing::Test {
   protected:
     TerminalTest() : terminal(std::make_unique<Terminal>(glyphs, clock, host)) {
-        terminal->StartUp();
+        terminal->startUp();
         terminal->log.setVisible(true);
         terminal->screen.setCapture(&host);
     }
 
     // Bytes through the road in one go, as a drain would take them.
     void feed(std::string_view bytes) {
-        for (char c : bytes) terminal->FeedByte(static_cast<std::uint8_t>(c));
+        for (char c : bytes) terminal->feed(static_cast<std::uint8_t>(c));
     }
 
-    // Row r (1-based) of TextGrid, trailing blanks removed.
+    // Row r (1-based) of grid, trailing blanks removed.
     std::string row(int r) const {
-        std::string s(reinterpret_cast<const char*>(&terminal->screen.TextGrid[(r - 1) * 80]), 80);
+        std::string s(reinterpret_cast<const char*>(&terminal->screen.grid[(r - 1) * 80]), 80);
         s.erase(s.find_last_not_of(' ') + 1);
         return s;
     }
 
-    int col() const { return terminal->screen.CursorCol; }
-    int line() const { return terminal->screen.CursorRow; }
+    int col() const { return terminal->screen.cursorCol; }
+    int line() const { return terminal->screen.cursorRow; }
 
     // The pixel at the top-left corner of a cell (1-based), which the synthetic font
     // leaves as background for every glyph.

@@ -12,12 +12,12 @@ extern char** environ;
 
 namespace tarvik::testing {
 
-std::string ReadWholeFile(const std::string& path) {
+std::string readWholeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void WriteWholeFile(const std::string& path, const std::string& bytes) {
+void writeWholeFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
@@ -61,8 +61,8 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
         if (errno != EINTR) return result;
     }
     if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
-    result.out = ReadWholeFile(outPath);
-    result.err = ReadWholeFile(errPath);
+    result.out = readWholeFile(outPath);
+    result.err = readWholeFile(errPath);
     return result;
 }
 

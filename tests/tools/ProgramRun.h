@@ -20,7 +20,7 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
                          const std::string& stdinPath, const std::string& workDir,
                          const std::optional<std::vector<std::string>>& env = std::nullopt);
 
-std::string ReadWholeFile(const std::string& path);
-void WriteWholeFile(const std::string& path, const std::string& bytes);
+std::string readWholeFile(const std::string& path);
+void writeWholeFile(const std::string& path, const std::string& bytes);
 
 }  // namespace tarvik::testing

@@ -30,14 +30,14 @@ class ReplayProgram : public ::testing::Test {
     std::string path(const std::string& name) const { return dir_ + "/" + name; }
 
     std::string writeInput(const std::string& bytes, const std::string& name = "input.vt") {
-        WriteWholeFile(path(name), bytes);
+        writeWholeFile(path(name), bytes);
         return path(name);
     }
 
     // The program on `args`, standard input from `stdinBytes`.
     ProgramResult run(const std::vector<std::string>& args, const std::string& stdinBytes = "",
                       const std::optional<std::vector<std::string>>& env = std::nullopt) {
-        WriteWholeFile(path("stdin"), stdinBytes);
+        writeWholeFile(path("stdin"), stdinBytes);
         return RunProgram(TARVIK_REPLAY_PROGRAM, args, path("stdin"), dir_, env);
     }
 

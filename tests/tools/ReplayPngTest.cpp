@@ -85,7 +85,7 @@ TEST_F(ReplayProgram, PicturesHaveTheLayerSizeAndExactCellColours) {
             ASSERT_EQ(r.status, 0) << r.err;
 
             for (const std::string& file : {text, gfx}) {
-                const PngHeader h = readHeader(ReadWholeFile(file));
+                const PngHeader h = readHeader(readWholeFile(file));
                 EXPECT_EQ(h.width, static_cast<std::uint32_t>(p.width)) << file;
                 EXPECT_EQ(h.height, static_cast<std::uint32_t>(p.height)) << file;
                 EXPECT_EQ(h.bitDepth, 8) << file;

@@ -2,7 +2,7 @@
 
 namespace tarvik::replay {
 
-void AppendUtf8(std::string& out, char32_t cp) {
+void appendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
     } else if (cp < 0x800) {
@@ -20,7 +20,7 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-void AppendJsonBytes(std::string& out, std::string_view bytes) {
+void appendJsonBytes(std::string& out, std::string_view bytes) {
     static constexpr char kHex[] = "0123456789abcdef";
     out += '"';
     for (char c : bytes) {
@@ -53,14 +53,14 @@ void AppendJsonBytes(std::string& out, std::string_view bytes) {
                     out += kHex[b >> 4];
                     out += kHex[b & 15];
                 } else {
-                    AppendUtf8(out, b);
+                    appendUtf8(out, b);
                 }
         }
     }
     out += '"';
 }
 
-std::string HexBytes(std::span<const std::uint8_t> bytes) {
+std::string hexBytes(std::span<const std::uint8_t> bytes) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string out;
     out.reserve(bytes.size() * 2);
@@ -110,7 +110,7 @@ JsonWriter& JsonWriter::endArray() {
 
 JsonWriter& JsonWriter::key(std::string_view name) {
     separate();
-    AppendJsonBytes(out_, name);
+    appendJsonBytes(out_, name);
     out_ += ':';
     afterKey_ = true;
     return *this;
@@ -130,7 +130,7 @@ JsonWriter& JsonWriter::boolean(bool b) {
 
 JsonWriter& JsonWriter::bytes(std::string_view text) {
     separate();
-    AppendJsonBytes(out_, text);
+    appendJsonBytes(out_, text);
     return *this;
 }
 

@@ -11,14 +11,14 @@
 namespace tarvik::replay {
 
 // `cp` in UTF-8.
-void AppendUtf8(std::string& out, char32_t cp);
+void appendUtf8(std::string& out, char32_t cp);
 
 // `bytes` as a JSON string literal: byte b is the character U+00bb, in UTF-8; quote,
 // backslash and control characters escaped.
-void AppendJsonBytes(std::string& out, std::string_view bytes);
+void appendJsonBytes(std::string& out, std::string_view bytes);
 
 // Lower-case hex pairs, no separators.
-std::string HexBytes(std::span<const std::uint8_t> bytes);
+std::string hexBytes(std::span<const std::uint8_t> bytes);
 
 class JsonWriter {
   public:

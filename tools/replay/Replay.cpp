@@ -6,25 +6,25 @@
 #include "core/Clock.h"
 #include "tools/replay/ReplayHost.h"
 #include "tools/replay/ReplayReport.h"
-#include "ui/GlyphAtlas.h"
-#include "ui/PngExport.h"
+#include "ui/render/GlyphAtlas.h"
+#include "ui/render/PngExport.h"
 
 namespace tarvik::replay {
 
-void FeedRecording(Terminal& terminal, std::span<const std::uint8_t> bytes) {
-    constexpr std::size_t kChunk = RxRing::kSize - 1;  // what an empty ring holds
+void feedRecording(Terminal& terminal, std::span<const std::uint8_t> bytes) {
+    constexpr std::size_t kChunk = ReceiveRing::kSize - 1;  // what an empty ring holds
     while (!bytes.empty()) {
         const std::span<const std::uint8_t> chunk = bytes.first(std::min(kChunk, bytes.size()));
         bytes = bytes.subspan(chunk.size());
-        terminal.ReceiveBytes(chunk);
+        terminal.receive(chunk);
         // A tick that shows a pending message drains nothing; the next one does.
-        while (!terminal.ring.empty()) terminal.Timer2Timer();
+        while (!terminal.ring.empty()) terminal.drain();
     }
 }
 
-int RunReplay(const ReplayOptions& options, std::span<const std::uint8_t> recording,
+int runReplay(const ReplayOptions& options, std::span<const std::uint8_t> recording,
               std::ostream& out, std::ostream& err) {
-    const std::unique_ptr<GlyphAtlas> glyphs = GlyphAtlas::ForPreset(options.fontSize);
+    const std::unique_ptr<GlyphAtlas> glyphs = GlyphAtlas::forPreset(options.fontSize);
     if (!glyphs) {
         err << "tarvik-replay: no cell font for size " << options.fontSize << '\n';
         return 1;
@@ -32,13 +32,13 @@ int RunReplay(const ReplayOptions& options, std::span<const std::uint8_t> record
     FakeClock clock;
     ReplayHost host(!options.offline, err);
     Terminal terminal(*glyphs, clock, host);
-    terminal.attrs.DefaultFg = options.fg;
-    terminal.attrs.CurrentFg = options.fg;
-    terminal.attrs.DimOption = options.dim;
-    terminal.StartUp();
+    terminal.attrs.defaultFg = options.fg;
+    terminal.attrs.currentFg = options.fg;
+    terminal.attrs.dimMode = options.dim;
+    terminal.startUp();
     terminal.log.setVisible(!options.noLog);
 
-    FeedRecording(terminal, recording);
+    feedRecording(terminal, recording);
 
     auto picture = [&](const std::string& path, auto&& write) {
         if (path.empty()) return true;
@@ -48,15 +48,15 @@ int RunReplay(const ReplayOptions& options, std::span<const std::uint8_t> record
         return false;
     };
     const bool textOk =
-        picture(options.textPng, [&](const QString& p) { return WritePng(terminal.textLayer, p); });
+        picture(options.textPng, [&](const QString& p) { return writePng(terminal.textLayer, p); });
     const bool gfxOk = picture(
-        options.gfxPng, [&](const QString& p) { return WritePng(terminal.gfx.bitmap(), p); });
+        options.gfxPng, [&](const QString& p) { return writePng(terminal.gfx.bitmap(), p); });
     if (!textOk || !gfxOk) return 1;
 
     if (options.json) {
-        out << ReportJson(terminal, host.sent()) << '\n';
+        out << reportJson(terminal, host.sent()) << '\n';
     } else {
-        out << ReadableScreen(terminal);
+        out << readableScreen(terminal);
     }
     return out.good() ? 0 : 1;
 }

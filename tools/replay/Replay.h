@@ -6,20 +6,20 @@
 #include <ostream>
 #include <span>
 
-#include "core/Terminal.h"
+#include "terminal/Terminal.h"
 #include "tools/replay/ReplayOptions.h"
 
 namespace tarvik::replay {
 
-// Every byte, in order, through ReceiveBytes and Timer2Timer, a ring's worth at a time
+// Every byte, in order, through receive and onDrainTick, a ring's worth at a time
 // so that nothing is dropped. The terminal's clock must not advance, or the drain
 // budget would leave bytes behind.
-void FeedRecording(Terminal& terminal, std::span<const std::uint8_t> bytes);
+void feedRecording(Terminal& terminal, std::span<const std::uint8_t> bytes);
 
 // The whole run after the command line was read: the terminal built from the options,
 // the recording fed, the pictures written and the report printed on `out`. Returns the
 // exit status. Needs a QGuiApplication for the cell font.
-int RunReplay(const ReplayOptions& options, std::span<const std::uint8_t> recording,
+int runReplay(const ReplayOptions& options, std::span<const std::uint8_t> recording,
               std::ostream& out, std::ostream& err);
 
 }  // namespace tarvik::replay

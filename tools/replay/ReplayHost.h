@@ -14,13 +14,13 @@ class ReplayHost final : public TerminalHost {
     ReplayHost(bool online, std::ostream& messages) : online_(online), messages_(messages) {}
 
     // Offline, nothing is sent, as on a closed port.
-    bool SerialWrite(std::span<const std::uint8_t> bytes) override {
+    bool sendToDevice(std::span<const std::uint8_t> bytes) override {
         if (!online_) return false;
         sent_.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         return true;
     }
-    void Beep(int, int) override {}
-    void ShowMessage(const std::string& text) override { messages_ << text << '\n'; }
+    void beep(int, int) override {}
+    void showMessage(const std::string& text) override { messages_ << text << '\n'; }
 
     const std::string& sent() const { return sent_; }
 

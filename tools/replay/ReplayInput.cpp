@@ -27,7 +27,7 @@ bool readAll(int fd, std::string& out) {
 
 }  // namespace
 
-InputBytes ReadInput(const std::string& path) {
+InputBytes readInput(const std::string& path) {
     InputBytes in;
     const bool useStdin = path.empty() || path == "-";
     const std::string shown = useStdin ? std::string("standard input") : "'" + path + "'";

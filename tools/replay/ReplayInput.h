@@ -11,6 +11,6 @@ struct InputBytes {
 };
 
 // `path` empty or "-" reads standard input to its end.
-InputBytes ReadInput(const std::string& path);
+InputBytes readInput(const std::string& path);
 
 }  // namespace tarvik::replay

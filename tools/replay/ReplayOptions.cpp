@@ -36,7 +36,7 @@ std::string quoted(std::string_view s) {
 
 }  // namespace
 
-ParsedOptions ParseReplayOptions(std::span<const std::string_view> args) {
+ParsedOptions parseReplayOptions(std::span<const std::string_view> args) {
     ParsedOptions parsed;
     ReplayOptions& o = parsed.options;
     bool haveFile = false;

@@ -10,8 +10,8 @@ namespace tarvik::replay {
 struct ReplayOptions {
     bool json = false;
     int fontSize = 9;  // 9, 12 or 14: the preset cell font
-    int fg = 7;        // DefaultFg, 1..7
-    int dim = 0;       // DimOption, 0..2
+    int fg = 7;        // defaultFg, 1..7
+    int dim = 0;       // dimMode, 0..2
     bool offline = false;
     bool noLog = false;
     std::string textPng;  // empty: not written
@@ -27,7 +27,7 @@ struct ParsedOptions {
 
 // `args` without the program name. Options and the file may come in any order; an
 // option's value is the next argument or follows '='.
-ParsedOptions ParseReplayOptions(std::span<const std::string_view> args);
+ParsedOptions parseReplayOptions(std::span<const std::string_view> args);
 
 extern const std::string_view kReplayUsage;
 

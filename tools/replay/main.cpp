@@ -13,7 +13,7 @@
 int main(int argc, char** argv) {
     using namespace tarvik::replay;
     const std::vector<std::string_view> args(argv + 1, argv + argc);
-    const ParsedOptions parsed = ParseReplayOptions(args);
+    const ParsedOptions parsed = parseReplayOptions(args);
     if (!parsed.error.empty()) {
         std::cerr << "tarvik-replay: " << parsed.error << '\n';
         return 2;
@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
         std::cout << kReplayUsage;
         return 0;
     }
-    const InputBytes input = ReadInput(parsed.options.file);
+    const InputBytes input = readInput(parsed.options.file);
     if (!input.error.empty()) {
         std::cerr << "tarvik-replay: " << input.error << '\n';
         return 2;
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     char* qtArgv[] = {argv[0], nullptr};
     QGuiApplication app(qtArgc, qtArgv);
 
-    return RunReplay(
+    return runReplay(
         parsed.options,
         {reinterpret_cast<const std::uint8_t*>(input.bytes.data()), input.bytes.size()}, std::cout,
         std::cerr);

@@ -3,9 +3,9 @@
 #include <QApplication>
 
 #include "core/Clock.h"
-#include "ui/windows/TForm1.h"
-#include "ui/windows/TForm2.h"
-#include "ui/windows/TForm3.h"
+#include "ui/windows/CommandLogWindow.h"
+#include "ui/windows/ConnectDialog.h"
+#include "ui/windows/MainWindow.h"
 #include "ui/windows/UiServices.h"
 
 int main(int argc, char** argv) {
@@ -14,9 +14,9 @@ int main(int argc, char** argv) {
 
     tarvik::DesktopServices services;
     tarvik::MonotonicClock clock;
-    tarvik::TForm1 form1(services, clock);
-    tarvik::TForm2 form2(form1.terminal().log);
-    tarvik::TForm3 form3;
+    tarvik::MainWindow form1(services, clock);
+    tarvik::CommandLogWindow form2(form1.terminal().log);
+    tarvik::ConnectDialog form3;
     form1.setSecondaryWindows(&form2, &form3);
     form1.show();
     return QApplication::exec();

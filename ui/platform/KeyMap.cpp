@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "escape/KeyEncoder.h"
+#include "input/KeyEncoder.h"
 
 namespace tarvik {
 namespace {
@@ -57,19 +57,19 @@ std::optional<std::uint8_t> CtrlChord(int qtKey, const QString& text) {
 
 }  // namespace
 
-int VirtualKeyFromQt(int qtKey) {
+int virtualKeyFromQt(int qtKey) {
     const auto it = std::find_if(std::begin(kKeys), std::end(kKeys),
                                  [qtKey](const QtToVirtual& k) { return k.qt == qtKey; });
     return it == std::end(kKeys) ? 0 : it->vk;
 }
 
-std::optional<std::uint8_t> TypedByte(int qtKey, Qt::KeyboardModifiers modifiers,
+std::optional<std::uint8_t> typedByte(int qtKey, Qt::KeyboardModifiers modifiers,
                                       const QString& text) {
     if (modifiers & Qt::AltModifier) return std::nullopt;
     if (const auto control = ControlKey(qtKey)) return control;
     // The key-down table and the function keys send these; X11 still gives Delete the text DEL,
     // which must not go out a second time.
-    if (VirtualKeyFromQt(qtKey) != 0) return std::nullopt;
+    if (virtualKeyFromQt(qtKey) != 0) return std::nullopt;
     if (modifiers & Qt::ControlModifier) return CtrlChord(qtKey, text);
     if (text.size() != 1) return std::nullopt;
     const char16_t c = text[0].unicode();

@@ -11,14 +11,14 @@ namespace tarvik {
 
 // Qt::Key_PageUp -> vk::Prior, ... Key_F1..Key_F12 -> vk::F1..vk::F12, Key_Tab and Key_Backtab
 // -> vk::Tab; 0 for keys the tables do not name.
-int VirtualKeyFromQt(int qtKey);
+int virtualKeyFromQt(int qtKey);
 
 // The byte a key press types, for the key-press handler: printable Latin-1 characters and the
 // control characters (CR for Return and Enter, BS for Backspace, HT for Tab and Shift+Tab, ESC for
 // Escape, 1..26 for Ctrl with a letter, 0..31 for other Ctrl chords). Nothing for the keys the
 // key-down table or the function keys own, for modifiers alone, for characters above 255 and
 // for Alt chords.
-std::optional<std::uint8_t> TypedByte(int qtKey, Qt::KeyboardModifiers modifiers,
+std::optional<std::uint8_t> typedByte(int qtKey, Qt::KeyboardModifiers modifiers,
                                       const QString& text);
 
 }  // namespace tarvik

@@ -6,7 +6,7 @@
 
 namespace tarvik {
 
-inline QFont StatusFont() {
+inline QFont statusFont() {
     QFont font(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::TypeWriter);
     font.setPixelSize(11);

@@ -8,19 +8,18 @@
 
 namespace tarvik {
 
-void DesktopServices::ShowMessage(const QString& text) {
+void DesktopServices::showMessage(const QString& text) {
     // The serial messages put a bare CR between their two lines.
     QString shown = text;
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QWidget* parent = QApplication::activeModalWidget();
     if (parent == nullptr) parent = QApplication::activeWindow();
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Tarvik"), shown, QMessageBox::Ok,
-                    parent);
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Tarvik"), shown, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
-bool DesktopServices::InputQuery(const QString& caption, const QString& prompt, QString& text) {
+bool DesktopServices::askText(const QString& caption, const QString& prompt, QString& text) {
     QWidget* parent = QApplication::activeModalWidget();
     if (parent == nullptr) parent = QApplication::activeWindow();
     bool ok = false;
@@ -30,11 +29,11 @@ bool DesktopServices::InputQuery(const QString& caption, const QString& prompt, 
     return ok;
 }
 
-bool DesktopServices::ShiftHeld() {
+bool DesktopServices::shiftHeld() {
     return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
 }
 
-QStringList DesktopServices::SerialPortNames() {
+QStringList DesktopServices::serialPortNames() {
     QStringList names;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
         names << info.portName();
@@ -42,6 +41,8 @@ QStringList DesktopServices::SerialPortNames() {
     return names;
 }
 
-bool DesktopServices::ExecDialog(QDialog& dialog) { return dialog.exec() == QDialog::Accepted; }
+bool DesktopServices::runDialog(QDialog& dialog) {
+    return dialog.exec() == QDialog::Accepted;
+}
 
 }  // namespace tarvik

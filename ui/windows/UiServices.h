@@ -14,28 +14,28 @@ class UiServices {
     virtual ~UiServices() = default;
 
     // A modal message box over whatever window is in front; returns when dismissed.
-    virtual void ShowMessage(const QString& text) = 0;
+    virtual void showMessage(const QString& text) = 0;
 
     // A modal one-line input box; true when the user accepted, `text` then holds the answer.
-    virtual bool InputQuery(const QString& caption, const QString& prompt, QString& text) = 0;
+    virtual bool askText(const QString& caption, const QString& prompt, QString& text) = 0;
 
     // Whether the Shift key is held down right now.
-    virtual bool ShiftHeld() = 0;
+    virtual bool shiftHeld() = 0;
 
     // The names of the serial ports the system knows, in no particular order.
-    virtual QStringList SerialPortNames() = 0;
+    virtual QStringList serialPortNames() = 0;
 
     // Runs a dialog modally; true when it closed with the OK result.
-    virtual bool ExecDialog(QDialog& dialog) = 0;
+    virtual bool runDialog(QDialog& dialog) = 0;
 };
 
 class DesktopServices final : public UiServices {
   public:
-    void ShowMessage(const QString& text) override;
-    bool InputQuery(const QString& caption, const QString& prompt, QString& text) override;
-    bool ShiftHeld() override;
-    QStringList SerialPortNames() override;
-    bool ExecDialog(QDialog& dialog) override;
+    void showMessage(const QString& text) override;
+    bool askText(const QString& caption, const QString& prompt, QString& text) override;
+    bool shiftHeld() override;
+    QStringList serialPortNames() override;
+    bool runDialog(QDialog& dialog) override;
 };
 
 }  // namespace tarvik

@@ -1,0 +1,88 @@
+// The graphics overlay: a bitmap the size of the text layer whose black pixels are
+// transparent, and the drawing operations the host's command lines call.
+//
+// Every operation takes the host's signed 32-bit values as they come: coordinates far
+// outside the bitmap, corners in either order and any pen width are clipped or
+// normalised here, so nothing is ever written outside the bitmap and no work grows
+// with the size of the numbers, only with the part of the bitmap that is touched.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/Bitmap.h"
+
+namespace tarvik {
+
+class Overlay {
+  public:
+    // Red, as a colour value with red in the low byte.
+    static constexpr std::uint32_t kDefaultPenColour = 0x0000FF;
+
+    Overlay(int width = 640, int height = 288);
+
+    // A new size (the cell font changed); the picture becomes black.
+    void resize(int width, int height);
+
+    const Bitmap& bitmap() const { return bitmap_; }
+    int width() const { return bitmap_.width(); }
+    int height() const { return bitmap_.height(); }
+
+    // Goes up with every operation that may have changed pixels, so that a view
+    // repaints only after something was drawn.
+    std::uint32_t changes() const { return changes_; }
+
+    // Pen red, width 1, brush black. The pen position is kept.
+    void resetTools();
+
+    // Blanks x1..x2 by y1..y2, both corners included; nothing when a corner pair is inverted.
+    void clear(int x1, int y1, int x2, int y2);
+    // Each component clamped to 0..255; a negative width keeps the width in use.
+    void ink(int r, int g, int b, int width);
+    // From (x1, y1), which is drawn, to (x2, y2), which a one-pixel pen leaves out; the
+    // pen position ends at (x2, y2).
+    void line(int x1, int y1, int x2, int y2);
+    // One pixel in the pen colour whatever the pen width.
+    void plot(int x, int y);
+    // Part of the ellipse inscribed in the rectangle, clockwise from compass angle a to
+    // compass angle b (degrees, 0 up, 90 right); the whole ellipse when they coincide.
+    void arc(int x1, int y1, int x2, int y2, int a, int b);
+    // Paints the 4-connected area around (x, y) that is bounded by the pen colour.
+    void fill(int x, int y);
+    void moveTo(int x, int y);
+    void drawTo(int x, int y);
+    // Moves the content of x1..x2 by y1..y2 by (dx, dy) and blanks what it leaves.
+    void scroll(int x1, int y1, int x2, int y2, int dx, int dy);
+
+    // Red in the low byte, green next, blue in the third.
+    std::uint32_t penColour() const { return penColour_; }
+    int penWidth() const { return penWidth_; }
+    int penX() const { return penX_; }
+    int penY() const { return penY_; }
+
+  private:
+    struct Seed {
+        int x;
+        int y;
+    };
+
+    Pixel penPixel() const { return pixelFromColourRef(penColour_); }
+    // The width the pen actually draws with: 0 draws like 1.
+    int drawWidth() const { return penWidth_ < 1 ? 1 : penWidth_; }
+
+    void thinLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, Pixel p);
+    void wideLine(double ax, double ay, double bx, double by, double radius, Pixel p);
+    void drawLine(int x1, int y1, int x2, int y2);
+
+    Bitmap bitmap_;
+    std::uint32_t changes_ = 0;
+    std::uint32_t penColour_ = kDefaultPenColour;
+    int penWidth_ = 1;
+    int penX_ = 0;
+    int penY_ = 0;
+    // Kept between fills so that a fill allocates only when it needs more room than
+    // any fill before it.
+    std::vector<Seed> fillStack_;
+};
+
+}  // namespace tarvik

@@ -1,0 +1,76 @@
+// The command window: the log follows the receive road while the window is shown.
+#include <QScrollBar>
+#include <QTest>
+
+#include "WindowFixture.h"
+
+namespace tarvik::testing {
+namespace {
+
+class CommandWindow : public WindowTest {
+  protected:
+    void SetUp() override { open(); }
+    void receive(std::string_view bytes) {
+        form1->terminal().receive(
+            {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+        form1->onDrainTick();
+    }
+    QStringList shownLines() { return form2->logList->toPlainText().split('\n'); }
+};
+
+TEST_F(CommandWindow, RecordsOnlyWhileShown) {
+    EXPECT_EQ(form2->windowTitle(), "VT and GFX  Commands");
+    receive("\x1b[2J");
+    EXPECT_EQ(form1->terminal().log.counter(), 0);
+
+    form1->commandWindowAction->trigger();  // the menu entry
+    EXPECT_TRUE(form2->isVisible());
+    receive("\x1b[2J\x1b[5q\x10PLOT 1,2\r");
+    EXPECT_EQ(shownLines(), (QStringList{"000001  PASS: <ESC>[2J", "000002  FAIL: <ESC>[5q",
+                                         "000003  PASS: <DLE>PLOT 1,2"}));
+
+    // Closing hides it; what comes meanwhile is not counted, and reopening shows the list.
+    form2->close();
+    EXPECT_FALSE(form2->isVisible());
+    receive("\x1b[H");
+    form1->showCommandWindow();
+    receive("\x1b[K");
+    EXPECT_EQ(shownLines().size(), 4);
+    EXPECT_EQ(shownLines().last(), "000004  PASS: <ESC>[K");
+}
+
+TEST_F(CommandWindow, FollowsTheLogPastItsLengthAndStaysAtTheEnd) {
+    form1->showCommandWindow();
+    std::string many;
+    for (int i = 0; i < 400; ++i) many += "\x1b[H";
+    for (int round = 0; round < 3; ++round) receive(many);
+    QStringList lines = shownLines();
+    ASSERT_EQ(lines.size(), 999);
+    EXPECT_EQ(lines.first(), "000202  PASS: <ESC>[H");
+    EXPECT_EQ(lines.last(), "001200  PASS: <ESC>[H");
+    // A few more, in small steps, drop as many from the front.
+    receive("\x1b[A\x1b[B");
+    lines = shownLines();
+    ASSERT_EQ(lines.size(), 999);
+    EXPECT_EQ(lines.first(), "000204  PASS: <ESC>[H");
+    EXPECT_EQ(lines.last(), "001202  PASS: <ESC>[B");
+    const QScrollBar* bar = form2->logList->verticalScrollBar();
+    EXPECT_EQ(bar->value(), bar->maximum());
+}
+
+TEST_F(CommandWindow, StatusShowsColoursMarginsAndMouseMode) {
+    form1->showCommandWindow();
+    form1->onPollTick();
+    EXPECT_EQ(form2->stateLabel->text(), "FG=7  BG=0  TM=01  BM=24");
+    receive("\x1b[33;44m\x1b[3;20r\x1b[?9h\x1b[?1006h");
+    form1->onPollTick();
+    EXPECT_EQ(form2->stateLabel->text(), "FG=3  BG=4  TM=03  BM=20  SGR");
+}
+
+TEST(CommandLogLine, ControlBytesShowAsTheirPictures) {
+    EXPECT_EQ(logLineText(std::string("A\r\x1b\x7f") + char(0xC4)),
+              QString::fromUtf8("A\u240D\u241B\u2421\u2500"));
+}
+
+}  // namespace
+}  // namespace tarvik::testing

@@ -1,0 +1,101 @@
+// Device changes: the one-second wait, the check on the background thread, and what the
+// user sees when the port has gone. Real timers and a real thread, on pseudo-terminals.
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "WindowFixture.h"
+
+namespace tarvik::testing {
+namespace {
+
+class UnplugWatch : public WindowTest {
+  protected:
+    void SetUp() override { open(); }
+
+    // Runs the event loop until `done` holds or a few seconds pass.
+    template <typename Done>
+    bool waitFor(Done done, int ms = 8000) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && timer.elapsed() < ms) QTest::qWait(10);
+        return done();
+    }
+};
+
+TEST_F(UnplugWatch, ABurstOfNotificationsIsCheckedOnceASecondAfterTheLast) {
+    Pty pty;
+    connectTo(pty);
+    QSignalSpy expired(form1->settleTimer, &QTimer::timeout);
+    for (int i = 0; i < 5; ++i) {
+        if (i > 0) QTest::qWait(300);
+        form1->onDeviceChanged();
+    }
+    QElapsedTimer sinceLast;
+    sinceLast.start();
+    ASSERT_TRUE(waitFor([&] { return expired.count() > 0; }));
+    EXPECT_GE(sinceLast.elapsed(), 990);
+    EXPECT_EQ(expired.count(), 1);
+    // The port still answers: back to Online, nothing to say.
+    ASSERT_TRUE(waitFor([&] { return form1->link().linkState() == LinkState::Online; }));
+    QTest::qWait(300);
+    EXPECT_EQ(expired.count(), 1);
+    form1->onDrainTick();
+    EXPECT_TRUE(services.messages.empty());
+}
+
+TEST_F(UnplugWatch, BytesThatCameWhileCheckingAreShownAfterInOrder) {
+    Pty pty;
+    connectTo(pty);
+    pty.send("one ");
+    form1->onPollTick();
+    form1->link().setLinkState(LinkState::Checking);
+    pty.send("two");
+    form1->onPollTick();  // nothing is read while the port is checked
+    EXPECT_EQ(form1->terminal().ring.fillPercent(), 0);
+    ASSERT_TRUE(waitFor([&] { return form1->link().linkState() == LinkState::Online; }));
+    form1->onPollTick();
+    form1->onDrainTick();
+    EXPECT_EQ(row(1), "one two");
+    EXPECT_TRUE(services.messages.empty());
+}
+
+TEST_F(UnplugWatch, ThePortGoneIsReportedAsUnpluggedAndGoesOffline) {
+    Pty pty;
+    connectTo(pty);
+    form1->onPollTick();
+    // The read step is not run here, so only the check can notice.
+    pty.closeMaster();
+    QElapsedTimer sinceChange;
+    sinceChange.start();
+    form1->onDeviceChanged();
+    ASSERT_TRUE(waitFor([&] { return form1->link().linkState() == LinkState::Offline; }));
+    EXPECT_GE(sinceChange.elapsed(), 990);
+    form1->onDrainTick();
+    EXPECT_EQ(services.messages, std::vector<std::string>{"Serial I/O error: USB port unplugged"});
+    form1->onPollTick();
+    EXPECT_EQ(form1->shortTitle, "offline");
+}
+
+TEST_F(UnplugWatch, AChangeWhileOfflineDoesNothing) {
+    QSignalSpy expired(form1->settleTimer, &QTimer::timeout);
+    form1->onDeviceChanged();
+    ASSERT_TRUE(waitFor([&] { return expired.count() > 0; }));
+    QTest::qWait(200);
+    EXPECT_EQ(form1->link().linkState(), LinkState::Offline);
+    form1->onDrainTick();
+    EXPECT_TRUE(services.messages.empty());
+}
+
+TEST_F(UnplugWatch, ABreakWithNoPortOpenEndsQuietly) {
+    form1->link().requestBreak();
+    for (int tick = 1; tick <= 14; ++tick) {
+        form1->onPollTick();
+        EXPECT_EQ(form1->link().breakTimer(), tick < 14 ? tick * 15 : -1) << tick;
+    }
+    form1->onDrainTick();
+    EXPECT_TRUE(services.messages.empty());
+}
+
+}  // namespace
+}  // namespace tarvik::testing

@@ -1,0 +1,212 @@
+#include "ui/render/GlyphAtlas.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QRect>
+#include <algorithm>
+
+#include "core/CellGraphics.h"
+#include "core/Cp437.h"
+
+namespace tarvik {
+
+namespace {
+
+constexpr std::uint32_t kInk = 0xFFFFFFFFu;
+
+bool haveGuiApplication() {
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+// The font as the masks want it: every pixel either ink or not, hinted to the pixel grid.
+QFont maskFont(QFont font, bool bold) {
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoAntialias));
+    font.setHintingPreference(QFont::PreferFullHinting);
+    font.setKerning(false);
+    font.setUnderline(false);
+    font.setBold(bold);
+    return font;
+}
+
+// A black square to render one character into, white on black, with its pen origin
+// (left end of the baseline) well inside so that nothing the font draws is cut off.
+class Scratch {
+  public:
+    explicit Scratch(int reach)
+        : size_(4 * reach),
+          originX_(reach),
+          originY_(2 * reach),
+          image_(size_, size_, QImage::Format_RGB32) {}
+
+    // Renders `ch`; returns its ink box relative to the pen origin (empty for no ink).
+    QRect render(const QFont& font, char32_t ch) {
+        image_.fill(Qt::black);
+        {
+            QPainter painter(&image_);
+            painter.setRenderHint(QPainter::TextAntialiasing, false);
+            painter.setFont(font);
+            painter.setPen(Qt::white);
+            painter.drawText(QPoint(originX_, originY_), QString(QChar(static_cast<char16_t>(ch))));
+        }
+        QRect box;
+        for (int y = 0; y < size_; ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(image_.constScanLine(y));
+            for (int x = 0; x < size_; ++x) {
+                if (qGreen(line[x]) >= 128) box |= QRect(x - originX_, y - originY_, 1, 1);
+            }
+        }
+        return box;
+    }
+
+    // Whether the pixel at (x, y) from the pen origin is ink, after the last render.
+    bool ink(int x, int y) const {
+        x += originX_;
+        y += originY_;
+        if (x < 0 || y < 0 || x >= size_ || y >= size_) return false;
+        return qGreen(reinterpret_cast<const QRgb*>(image_.constScanLine(y))[x]) >= 128;
+    }
+
+  private:
+    int size_;
+    int originX_;
+    int originY_;
+    QImage image_;
+};
+
+int reachFor(const QFont& font, int w, int h) {
+    return std::max({w, h, font.pixelSize(), QFontMetrics(font).height(), 8});
+}
+
+// The box around the ink of the printable ASCII characters in the plain and the bold
+// face: the text the cell layout is made for.
+QRect asciiInk(const QFont& font, int w, int h) {
+    const QFont plain = maskFont(font, false);
+    const QFont bold = maskFont(font, true);
+    Scratch scratch(reachFor(font, w, h));
+    QRect box;
+    for (char32_t ch = 33; ch < 127; ++ch) {
+        box |= scratch.render(plain, ch);
+        box |= scratch.render(bold, ch);
+    }
+    return box;
+}
+
+// How far to move [lo, hi] so that it lies inside [0, size): not at all when it does;
+// onto the cell when there is room; centred over the cell when it is too big.
+int fitShift(int lo, int hi, int size) {
+    if (hi - lo + 1 > size) return (size - (hi - lo + 1)) / 2 - lo;
+    if (lo < 0) return -lo;
+    if (hi >= size) return size - 1 - hi;
+    return 0;
+}
+
+// Underline thickness: one row for the 12-pixel cell, two from 18 pixels.
+int underlineRows(int h) {
+    return std::max(1, h / 9);
+}
+
+}  // namespace
+
+std::optional<CellSize> GlyphAtlas::presetCell(int fontSize) {
+    switch (fontSize) {
+        case 9:
+            return CellSize{8, 12};
+        case 12:
+            return CellSize{12, 16};
+        case 14:
+            return CellSize{10, 18};
+        default:
+            return std::nullopt;
+    }
+}
+
+QString GlyphAtlas::presetFamily() {
+    const QString terminal = QStringLiteral("Terminal");
+    return QFontDatabase::families().contains(terminal) ? terminal
+                                                        : QStringLiteral("DejaVu Sans Mono");
+}
+
+std::unique_ptr<GlyphAtlas> GlyphAtlas::forPreset(int fontSize) {
+    const std::optional<CellSize> cell = presetCell(fontSize);
+    if (!cell || !haveGuiApplication()) return nullptr;
+    QFont font(presetFamily());
+    // The largest pixel size whose ASCII glyphs, plain and bold, fit the cell.
+    int pixelSize = 1;
+    for (int px = 2 * cell->height; px > 1; --px) {
+        font.setPixelSize(px);
+        const QRect ink = asciiInk(font, cell->width, cell->height);
+        if (ink.width() <= cell->width && ink.height() <= cell->height) {
+            pixelSize = px;
+            break;
+        }
+    }
+    font.setPixelSize(pixelSize);
+    return Render(font, cell->width, cell->height);
+}
+
+std::unique_ptr<GlyphAtlas> GlyphAtlas::Render(const QFont& font, int cellWidth, int cellHeight) {
+    if (cellWidth <= 0 || cellHeight <= 0 || !haveGuiApplication()) return nullptr;
+    return std::unique_ptr<GlyphAtlas>(new GlyphAtlas(font, cellWidth, cellHeight));
+}
+
+GlyphAtlas::GlyphAtlas(const QFont& font, int cellWidth, int cellHeight)
+    : font_(font), w_(cellWidth), h_(cellHeight) {
+    masks_.assign(static_cast<std::size_t>(4) * 256 * w_ * h_, 0u);
+    renderAll();
+}
+
+std::uint32_t* GlyphAtlas::slot(int variant, int ch) {
+    return masks_.data() + (static_cast<std::size_t>(variant) * 256 + ch) * w_ * h_;
+}
+
+const std::uint32_t* GlyphAtlas::glyph(std::uint8_t ch, std::uint8_t style) const {
+    const int variant = ((style & kStyleBold) ? 1 : 0) | ((style & kStyleUnderline) ? 2 : 0);
+    return masks_.data() + (static_cast<std::size_t>(variant) * 256 + ch) * w_ * h_;
+}
+
+void GlyphAtlas::renderAll() {
+    // One placement for every character: the ASCII ink centred across the cell, and
+    // the baseline so that the spare rows are shared above and below (descenders
+    // reach the bottom when there are none).
+    const QRect ascii = asciiInk(font_, w_, h_);
+    const int penX = (w_ - ascii.width()) / 2 - ascii.left();
+    const int spare = h_ - ascii.height();
+    const int baseline = spare >= 0 ? (spare - spare / 2) - ascii.top() : h_ - 1 - ascii.bottom();
+
+    Scratch scratch(reachFor(font_, w_, h_));
+    for (int bold = 0; bold < 2; ++bold) {
+        const QFont face = maskFont(font_, bold != 0);
+        for (int ch = 0; ch < 256; ++ch) {
+            std::uint32_t* mask = slot(bold, ch);
+            // Control bytes and DEL have no picture in a text font; they stay blank.
+            if (ch < 32 || ch == 127) continue;
+            const char32_t cp = cp437ToUnicode(static_cast<std::uint8_t>(ch));
+            if (drawCellGraphic(cp, w_, h_, mask)) continue;
+            const QRect ink = scratch.render(face, cp);
+            if (ink.isEmpty()) continue;
+            // Characters taller or wider than the ASCII set (accented capitals) move
+            // into the cell rather than lose their accents.
+            const int dx = penX + fitShift(penX + ink.left(), penX + ink.right(), w_);
+            const int dy = baseline + fitShift(baseline + ink.top(), baseline + ink.bottom(), h_);
+            for (int y = 0; y < h_; ++y) {
+                for (int x = 0; x < w_; ++x) {
+                    if (scratch.ink(x - dx, y - dy)) mask[y * w_ + x] = kInk;
+                }
+            }
+        }
+    }
+
+    const int rows = underlineRows(h_);
+    for (int bold = 0; bold < 2; ++bold) {
+        for (int ch = 0; ch < 256; ++ch) {
+            const std::uint32_t* base = slot(bold, ch);
+            std::uint32_t* under = slot(bold | 2, ch);
+            std::copy_n(base, w_ * h_, under);
+            std::fill(under + (h_ - rows) * w_, under + h_ * w_, kInk);
+        }
+    }
+}
+
+}  // namespace tarvik

@@ -1,0 +1,60 @@
+// The cell font as a glyph source: every byte in the four styles the screen uses
+// (plain, bold, underline, bold and underline) rendered once from a QFont into
+// two-colour masks. Bytes 128-255 show code page 437; box-drawing and block characters
+// are drawn as geometry so that they join across cells.
+//
+// Rendering fonts needs a QGuiApplication; the atlas does not create one.
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/GlyphSource.h"
+
+namespace tarvik {
+
+struct CellSize {
+    int width;
+    int height;
+};
+
+class GlyphAtlas final : public GlyphSource {
+  public:
+    // The cells of the preset font sizes 9, 12 and 14: 8x12, 12x16 and 10x18 pixels.
+    static std::optional<CellSize> presetCell(int fontSize);
+
+    // "Terminal" where the system has it, otherwise DejaVu Sans Mono.
+    static QString presetFamily();
+
+    // The preset cell font, its pixel size chosen so that the glyphs fit the cell.
+    // Null for a size that is no preset, or when no QGuiApplication exists.
+    static std::unique_ptr<GlyphAtlas> forPreset(int fontSize);
+
+    // `font` at its own pixel size, placed into cells of the given size: centred across,
+    // with its baseline where the descenders still fit. Null when no QGuiApplication
+    // exists or the cell is empty.
+    static std::unique_ptr<GlyphAtlas> Render(const QFont& font, int cellWidth, int cellHeight);
+
+    int cellWidth() const override { return w_; }
+    int cellHeight() const override { return h_; }
+    const std::uint32_t* glyph(std::uint8_t ch, std::uint8_t style) const override;
+
+    // The font the masks were rendered from.
+    const QFont& font() const { return font_; }
+
+  private:
+    GlyphAtlas(const QFont& font, int cellWidth, int cellHeight);
+    std::uint32_t* slot(int variant, int ch);
+    void renderAll();
+
+    QFont font_;
+    int w_;
+    int h_;
+    std::vector<std::uint32_t> masks_;  // variant-major: 4 x 256 x (w_ * h_)
+};
+
+}  // namespace tarvik

@@ -1,0 +1,69 @@
+#include "ui/render/LayerViews.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace tarvik {
+
+TextLayerView::TextLayerView(const TextLayer& layer, QWidget* parent)
+    : QWidget(parent), layer_(layer) {
+    setObjectName(QStringLiteral("textView"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFixedSize(layer.width(), layer.height());
+}
+
+void TextLayerView::refresh(TextLayer& layer) {
+    const std::uint32_t rows = layer.takeDirtyRows();
+    const int h = layer.cellHeight();
+    for (int row = 0; row < TextLayer::kRows; ++row) {
+        if ((rows >> row) & 1u) update(0, row * h, width(), h);
+    }
+}
+
+void TextLayerView::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    const int h = layer_.cellHeight();
+    const QRect exposed = event->rect();
+    const int firstRow = std::max(0, exposed.top() / h);
+    const int lastRow = std::min(TextLayer::kRows - 1, exposed.bottom() / h);
+    for (int row = firstRow; row <= lastRow; ++row) {
+        // A view of the row's band, no copy: the layer paints what it still owes first.
+        const Pixel* pixels = layer_.rowPixels(row);
+        const QImage band(reinterpret_cast<const uchar*>(pixels), layer_.width(), h,
+                          layer_.stride() * static_cast<qsizetype>(sizeof(Pixel)),
+                          QImage::Format_RGB32);
+        painter.drawImage(QPoint(0, row * h), band);
+    }
+}
+
+OverlayView::OverlayView(const Overlay& layer, QWidget* parent)
+    : QWidget(parent), layer_(layer), shownChanges_(layer.changes() - 1) {
+    setObjectName(QStringLiteral("overlayView"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFixedSize(layer.width(), layer.height());
+    refresh();
+}
+
+void OverlayView::refresh() {
+    if (layer_.changes() == shownChanges_) return;
+    shownChanges_ = layer_.changes();
+    const Bitmap& bitmap = layer_.bitmap();
+    if (image_.width() != bitmap.width() || image_.height() != bitmap.height()) {
+        image_ = QImage(bitmap.width(), bitmap.height(), QImage::Format_ARGB32_Premultiplied);
+        setFixedSize(bitmap.width(), bitmap.height());
+    }
+    for (int y = 0; y < bitmap.height(); ++y) {
+        const Pixel* in = bitmap.row(y);
+        auto* out = reinterpret_cast<std::uint32_t*>(image_.scanLine(y));
+        for (int x = 0; x < bitmap.width(); ++x) out[x] = in[x] == kBlackPixel ? 0u : in[x];
+    }
+    update();
+}
+
+void OverlayView::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.drawImage(event->rect(), image_, event->rect());
+}
+
+}  // namespace tarvik

@@ -1,0 +1,114 @@
+#include "ui/windows/CommandLogWindow.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include "core/Cp437.h"
+#include "ui/windows/StatusFont.h"
+
+namespace tarvik {
+
+QString logLineText(const CommandLog::Line& line) {
+    QString text;
+    text.reserve(static_cast<qsizetype>(line.size()));
+    for (const char c : line) {
+        const auto b = static_cast<std::uint8_t>(c);
+        if (b < 32) {
+            text += QChar(0x2400 + b);
+        } else if (b == 127) {
+            text += QChar(0x2421);
+        } else {
+            const char32_t u = cp437ToUnicode(b);
+            text += QString::fromUcs4(&u, 1);
+        }
+    }
+    return text;
+}
+
+CommandLogWindow::CommandLogWindow(CommandLog& log, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      log_(log) {
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("VT and GFX  Commands"));
+    setAttribute(Qt::WA_QuitOnClose, false);
+
+    stateLabel = new QLabel(this);
+    stateLabel->setObjectName(QStringLiteral("positionLabel"));
+    stateLabel->setFont(statusFont());
+    stateLabel->setGeometry(0, 0, 241, 13);
+
+    logList = new QPlainTextEdit(this);
+    logList->setObjectName(QStringLiteral("logList"));
+    logList->setGeometry(0, 16, 241, 137);
+    logList->setReadOnly(true);
+    logList->setLineWrapMode(QPlainTextEdit::NoWrap);
+    logList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    logList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    logList->setUndoRedoEnabled(false);
+
+    setFixedSize(241, 153);
+}
+
+void CommandLogWindow::setVisible(bool visible) {
+    if (visible && !placed_) {
+        // The first time it is shown, the window comes up in the middle of the screen.
+        placed_ = true;
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame(QPoint(), size());
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+    QWidget::setVisible(visible);
+    log_.setVisible(visible);
+    if (visible) followLog();
+}
+
+void CommandLogWindow::setStatus(const QString& text) {
+    if (stateLabel->text() != text) stateLabel->setText(text);
+}
+
+void CommandLogWindow::followLog() {
+    const CommandLog::Changes changes = log_.takeChanges();
+    if (changes.removedFront == 0 && changes.appended == 0) return;
+    const auto& lines = log_.lines();
+
+    // Lines dropped at the front are dropped from the view, the new ones appended in one
+    // edit. When more changed than the view holds, it is cheaper to start again.
+    const bool rebuild = changes.removedFront >= shownLines_ || changes.appended >= lines.size();
+    if (rebuild) {
+        QString all;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (i > 0) all += QLatin1Char('\n');
+            all += logLineText(lines[i]);
+        }
+        logList->setPlainText(all);
+        shownLines_ = lines.size();
+    } else {
+        QTextCursor cursor(logList->document());
+        cursor.beginEditBlock();
+        if (changes.removedFront > 0) {
+            cursor.movePosition(QTextCursor::Start);
+            cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor,
+                                static_cast<int>(changes.removedFront));
+            cursor.removeSelectedText();
+            shownLines_ -= changes.removedFront;
+        }
+        cursor.movePosition(QTextCursor::End);
+        QString added;
+        for (std::size_t i = lines.size() - changes.appended; i < lines.size(); ++i) {
+            if (shownLines_ > 0) added += QLatin1Char('\n');
+            added += logLineText(lines[i]);
+            ++shownLines_;
+        }
+        cursor.insertText(added);
+        cursor.endEditBlock();
+    }
+    logList->verticalScrollBar()->setValue(logList->verticalScrollBar()->maximum());
+}
+
+}  // namespace tarvik
