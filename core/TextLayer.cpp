@@ -8,18 +8,32 @@ namespace tarvik {
 
 namespace {
 
-// The preset shapes are built twice, for AVX2 and for the baseline, and the loader picks
-// one for the processor at hand: with AVX2 a row of 8 pixels is one operation.
-#define TARVIK_BLIT_PRESET(W, H)                                                        \
-    __attribute__((target_clones("avx2", "default"))) void blit##W##x##H(               \
-        Pixel* dst, std::size_t stride, const std::uint32_t* mask, int, int, Pixel ink, \
-        Pixel back) {                                                                   \
-        pixelops::blit<W, H>(dst, stride, mask, ink, back);                             \
+// The preset shapes are built twice, for AVX2 and for the baseline; the layer picks one
+// for the processor at hand when it takes its cell size (with AVX2 a row of 8 pixels is
+// one operation). The choice is a plain run-time test rather than an ifunc resolver,
+// which the thread sanitizer's runtime cannot load.
+#define TARVIK_BLIT_PRESET(W, H)                                                                  \
+    void blit##W##x##H(Pixel* dst, std::size_t stride, const std::uint32_t* mask, int, int,       \
+                       Pixel ink, Pixel back) {                                                   \
+        pixelops::blit<W, H>(dst, stride, mask, ink, back);                                       \
+    }                                                                                             \
+    __attribute__((target("avx2"))) void blit##W##x##H##Avx2(Pixel* dst, std::size_t stride,      \
+                                                             const std::uint32_t* mask, int, int, \
+                                                             Pixel ink, Pixel back) {             \
+        pixelops::blit<W, H>(dst, stride, mask, ink, back);                                       \
     }
 TARVIK_BLIT_PRESET(8, 12)
 TARVIK_BLIT_PRESET(12, 16)
 TARVIK_BLIT_PRESET(10, 18)
 #undef TARVIK_BLIT_PRESET
+
+bool haveAvx2() {
+    static const bool avx2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return avx2;
+}
 
 void blitOther(Pixel* dst, std::size_t stride, const std::uint32_t* mask, int w, int h, Pixel ink,
                Pixel back) {
@@ -37,12 +51,13 @@ void TextLayer::reset(int cellWidth, int cellHeight, Pixel fill) {
     cellH_ = std::max(cellHeight, 1);
     storage_.reset(cellW_ * kCols, cellH_ * kRows, fill);
     // The preset cell sizes get loops unrolled for their exact shape.
+    const bool avx2 = haveAvx2();
     if (cellW_ == 8 && cellH_ == 12) {
-        blit_ = blit8x12;
+        blit_ = avx2 ? blit8x12Avx2 : blit8x12;
     } else if (cellW_ == 12 && cellH_ == 16) {
-        blit_ = blit12x16;
+        blit_ = avx2 ? blit12x16Avx2 : blit12x16;
     } else if (cellW_ == 10 && cellH_ == 18) {
-        blit_ = blit10x18;
+        blit_ = avx2 ? blit10x18Avx2 : blit10x18;
     } else {
         blit_ = blitOther;
     }
