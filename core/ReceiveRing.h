@@ -21,6 +21,8 @@ class ReceiveRing {
         // Room for as many as fit before the slot behind RxTail; the rest is dropped.
         const std::size_t room = kSize - 1 - waiting();
         const std::size_t kept = bytes.size() < room ? bytes.size() : room;
+        // memcpy must not see the null pointer of an empty span, even for no bytes.
+        if (kept == 0) return 0;
         // At most two copies: up to the end of the array, then from its start.
         const std::size_t first = std::min<std::size_t>(kept, kSize - RxHead);
         std::memcpy(data_.data() + RxHead, bytes.data(), first);
