@@ -59,21 +59,27 @@ int PosixSerialDevice::open(const std::string& path) {
     close();
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return lastError();
-    // TIOCEXCL keeps later opens out, except those of a privileged process; the lock keeps
-    // out every other program that locks, root or not.
-    int error = 0;
-    if (::ioctl(fd, TIOCEXCL) != 0) {
-        error = lastError();
-    } else if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        error = errno == EWOULDBLOCK ? EBUSY : lastError();
-        ::ioctl(fd, TIOCNXCL);
-    }
-    if (error != 0) {
+    if (const int error = claim(fd, path)) {
+        lock_.release();
         ::close(fd);
         return error;
     }
     fd_ = fd;
     return 0;
+}
+
+// Every check that another program has the port comes before TIOCEXCL. The flag belongs to
+// the line, not to a descriptor: were it set first and cleared again when a check failed, a
+// privileged process (which passes a holder's TIOCEXCL) would clear the holder's flag. Set
+// last, it is set only on a line that is ours, and a failed open never touches it.
+// TIOCEXCL keeps later opens out, except those of a privileged process; flock and the lock
+// file keep out every other program that locks, root or not; the process table finds one
+// that opened the port first without either.
+int PosixSerialDevice::claim(int fd, const std::string& path) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return errno == EWOULDBLOCK ? EBUSY : lastError();
+    if (const int error = lock_.acquire(places_.lockFolder, path)) return error;
+    if (const int error = findOtherOpeners(places_.procRoot, fd)) return error;
+    return ::ioctl(fd, TIOCEXCL) == 0 ? 0 : lastError();
 }
 
 int PosixSerialDevice::readSettings(LineSettings& settings) {
@@ -224,6 +230,7 @@ void PosixSerialDevice::close() {
     ::ioctl(fd_, TIOCNXCL);
     ::close(fd_);
     fd_ = -1;
+    lock_.release();
 }
 
 }  // namespace tarvik

@@ -1,13 +1,17 @@
-// The serial device on a POSIX terminal line: a non-blocking descriptor in raw mode.
+// The serial device on a POSIX terminal line: a non-blocking descriptor in raw mode, held
+// for this program alone. `places` says where other programs' claims on a port are seen.
 #pragma once
 
+#include <utility>
+
+#include "serial/PortLock.h"
 #include "serial/SerialDevice.h"
 
 namespace tarvik {
 
 class PosixSerialDevice final : public SerialDevice {
   public:
-    PosixSerialDevice() = default;
+    explicit PosixSerialDevice(PortLockPlaces places = {}) : places_(std::move(places)) {}
     PosixSerialDevice(const PosixSerialDevice&) = delete;
     PosixSerialDevice& operator=(const PosixSerialDevice&) = delete;
     ~PosixSerialDevice() override { close(); }
@@ -28,6 +32,11 @@ class PosixSerialDevice final : public SerialDevice {
     bool isOpen() const override { return fd_ >= 0; }
 
   private:
+    // Takes the port on the newly opened `fd` for this program alone.
+    int claim(int fd, const std::string& path);
+
+    PortLockPlaces places_;
+    PortLock lock_;
     int fd_ = -1;
 };
 

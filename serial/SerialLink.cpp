@@ -4,6 +4,7 @@
 #include <array>
 
 #include "serial/ModeText.h"
+#include "serial/PortName.h"
 #include "serial/PosixSerialDevice.h"
 #include "serial/SerialMessages.h"
 
@@ -80,7 +81,7 @@ void SerialLink::open(std::string_view portName, std::string_view modeText) {
     close();
     Step step("CreateFile");
     try {
-        const std::string name(portName.substr(0, kMaxPortName));
+        const std::string name(cutToCharacters(portName, kMaxPortName));
         const std::string path = devicePath(name);
         LineSettings settings;
         {

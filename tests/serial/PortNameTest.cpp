@@ -1,0 +1,89 @@
+// Port names are cut by characters, not bytes: a name in another script still reaches its
+// device, and the cut never splits a character.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "LinkFixture.h"
+#include "TempFolder.h"
+#include "serial/PortName.h"
+#include "support/Pty.h"
+
+namespace tarvik::testing {
+namespace {
+
+std::string repeat(std::string_view piece, std::size_t times) {
+    std::string s;
+    for (std::size_t i = 0; i < times; ++i) s += piece;
+    return s;
+}
+
+TEST(CutToCharacters, KeepsWholeCharactersUpToTheLimit) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::size_t limit;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {.what = "empty", .text = "", .limit = 80, .kept = ""},
+        {.what = "shorter", .text = "ttyUSB0", .limit = 80, .kept = "ttyUSB0"},
+        {.what = "ASCII", .text = repeat("a", 81), .limit = 80, .kept = repeat("a", 80)},
+        {.what = "two bytes", .text = repeat("ä", 81), .limit = 80, .kept = repeat("ä", 80)},
+        {.what = "three bytes", .text = repeat("€", 81), .limit = 80, .kept = repeat("€", 80)},
+        {.what = "four bytes", .text = repeat("🔌", 81), .limit = 80, .kept = repeat("🔌", 80)},
+        {.what = "mixed, cut after a wide one", .text = "aä€🔌b", .limit = 4, .kept = "aä€🔌"},
+        {.what = "limit zero", .text = "ä", .limit = 0, .kept = ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(cutToCharacters(c.text, c.limit), c.kept);
+    }
+}
+
+// Bytes that are not well-formed UTF-8 still count, one character each, so that no name can
+// grow past four bytes a character.
+TEST(CutToCharacters, CountsMalformedBytesOneEach) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::size_t limit;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {.what = "stray continuation bytes",
+         .text = repeat("\x80", 10),
+         .limit = 3,
+         .kept = repeat("\x80", 3)},
+        {.what = "lead byte cut short by ASCII", .text = "\xC3z", .limit = 1, .kept = "\xC3"},
+        {.what = "lead byte at the end", .text = "ab\xE2\x82", .limit = 3, .kept = "ab\xE2\x82"},
+        {.what = "never a lead byte", .text = "\xFF\xFF\xFF", .limit = 2, .kept = "\xFF\xFF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(cutToCharacters(c.text, c.limit), c.kept);
+    }
+}
+
+// 60 characters but more than 80 bytes: the whole name must reach the device.
+TEST(SerialLinkOpen, ANameOf60CharactersInUtf8OpensItsPort) {
+    Pty pty;
+    TempFolder folder;
+    const std::string prefix = folder.path().string() + "/";
+    const std::string leaf = "tty";
+    const std::string folderName = repeat("ä", 60 - prefix.size() - leaf.size() - 1);
+    std::filesystem::create_directory(prefix + folderName);
+    const std::string name = prefix + folderName + "/" + leaf;
+    std::filesystem::create_symlink(pty.path(), name);
+    ASSERT_GT(name.size(), 80u);
+
+    LinkParts parts;
+    SerialLink link(parts.clock, parts.pendingError, parts.ticks);
+    link.open(name, modeText(9600));
+    EXPECT_EQ(link.linkState(), LinkState::Online) << parts.pendingError.take().value_or("");
+    EXPECT_EQ(link.portName(), name);
+}
+
+}  // namespace
+}  // namespace tarvik::testing
