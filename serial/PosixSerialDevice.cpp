@@ -226,11 +226,13 @@ int PosixSerialDevice::clearBreak() {
 
 void PosixSerialDevice::close() {
     if (fd_ < 0) return;
-    // Another holder of the line (or the next program) must be able to open it again.
+    // Another holder of the line (or the next program) must be able to open it again. The
+    // lock file goes first: once the descriptor is closed, a pseudo-terminal's number may
+    // be handed to another program at once, which must not find our lock on it.
+    lock_.release();
     ::ioctl(fd_, TIOCNXCL);
     ::close(fd_);
     fd_ = -1;
-    lock_.release();
 }
 
 }  // namespace tarvik
