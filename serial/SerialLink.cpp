@@ -1,7 +1,6 @@
 #include "serial/SerialLink.h"
 
 #include <algorithm>
-#include <array>
 
 #include "serial/ModeText.h"
 #include "serial/PortName.h"
@@ -61,16 +60,14 @@ std::string devicePath(std::string_view portName) {
     return "/dev/" + std::string(portName);
 }
 
-SerialLink::SerialLink(const Clock& clock, PendingError& pendingError, TickCounters& ticks)
+SerialLink::SerialLink(const Clock& clock, LinkEvents& events)
     : ownDevice_(std::make_unique<PosixSerialDevice>()),
       device_(*ownDevice_),
       clock_(clock),
-      pendingError_(pendingError),
-      ticks_(ticks) {}
+      events_(events) {}
 
-SerialLink::SerialLink(SerialDevice& device, const Clock& clock, PendingError& pendingError,
-                       TickCounters& ticks)
-    : device_(device), clock_(clock), pendingError_(pendingError), ticks_(ticks) {}
+SerialLink::SerialLink(SerialDevice& device, const Clock& clock, LinkEvents& events)
+    : device_(device), clock_(clock), events_(events) {}
 
 SerialLink::~SerialLink() {
     close();
@@ -99,21 +96,19 @@ void SerialLink::open(std::string_view portName, std::string_view modeText) {
             }
         }
         if (step.failed()) {
-            pendingError_.set(step.message());
+            events_.onFailure(step.message());
             return;
         }
-        const std::uint32_t now = clock_.ticks();
-        ticks_.lastRxTick = now;
-        ticks_.lastTxTick = now;
-        ticks_.lastSyncTick = now;
         portName_ = name;
         portBaud_ = settings.baud;
         setLinkState(LinkState::Online);
     } catch (...) {
         step.threw();
         close();
-        pendingError_.set(step.message());
+        events_.onFailure(step.message());
+        return;
     }
+    events_.onConnected(clock_.ticks());
 }
 
 std::size_t SerialLink::read(std::span<std::uint8_t, kMaxRead> buffer) {
@@ -139,10 +134,10 @@ std::size_t SerialLink::read(std::span<std::uint8_t, kMaxRead> buffer) {
         }
     }
     if (step.failed()) {
-        pendingError_.set(step.message());
+        events_.onFailure(step.message());
         return 0;
     }
-    if (got > 0) ticks_.lastRxTick = clock_.ticks();
+    if (got > 0) events_.onReceived(clock_.ticks());
     return got;
 }
 
@@ -164,10 +159,10 @@ bool SerialLink::write(std::span<const std::uint8_t> data) {
         }
     }
     if (step.failed()) {
-        pendingError_.set(step.message());
+        events_.onFailure(step.message());
         return false;
     }
-    ticks_.lastTxTick = clock_.ticks();
+    events_.onSent(clock_.ticks());
     return true;
 }
 
@@ -187,6 +182,11 @@ void SerialLink::closeLocked() {
 void SerialLink::disconnect() {
     setLinkState(LinkState::Offline);
     close();
+}
+
+void SerialLink::beginCheck() {
+    LinkState expected = LinkState::Online;
+    state_.compare_exchange_strong(expected, LinkState::Checking);
 }
 
 void SerialLink::forgetPort() {
@@ -226,7 +226,8 @@ void SerialLink::checkStep() {
         }
         closeLocked();
     }
-    pendingError_.set(std::string(kUnpluggedMessage));
+    // The message goes first: whoever sees the link Offline finds it waiting.
+    events_.onFailure(std::string(kUnpluggedMessage));
     LinkState expected = LinkState::Checking;
     state_.compare_exchange_strong(expected, LinkState::Offline);
 }
@@ -252,20 +253,6 @@ void SerialLink::lineBreak(bool on) {
             device_.clearBreak();
         }
     } catch (...) {
-    }
-}
-
-void readStep(SerialLink& link, ReceiveRing& ring) {
-    std::array<std::uint8_t, SerialLink::kMaxRead> buffer;
-    // At most one ring's worth per tick: a far end that sends faster than this could be
-    // read would otherwise keep the window in here for good, and bytes beyond that could
-    // only be dropped by a full ring; in the driver they wait for the next tick.
-    std::size_t budget = ReceiveRing::kSize;
-    while (budget > 0 && link.linkState() == LinkState::Online) {
-        const std::size_t n = link.read(buffer);
-        if (n == 0) break;
-        ring.fill({buffer.data(), n});
-        budget -= std::min(budget, n);
     }
 }
 

@@ -2,13 +2,15 @@
 // state, the unplug check the background thread runs, and the break signal.
 //
 // Every failing call on the port ends the same way: the port is closed, the link goes
-// Offline and one message waits in PendingError. Nothing here throws to its caller.
+// Offline and LinkEvents::onFailure gets one message. Nothing here throws to its caller.
 //
-// Threads: the window calls everything except checkStep, which the check thread calls.
+// Threads: the window calls everything except checkStep, which the unplug watch calls.
 // The link state is atomic, and one mutex covers every use of the port itself; it is never
 // held while something outside the port is called.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -20,8 +22,8 @@
 #include <string_view>
 
 #include "core/Clock.h"
-#include "core/PendingError.h"
 #include "core/ReceiveRing.h"
+#include "serial/LinkEvents.h"
 #include "serial/SerialDevice.h"
 
 namespace tarvik {
@@ -43,10 +45,9 @@ class SerialLink {
     static constexpr std::int32_t kBreakMs = 200;
 
     // On the system's terminal lines.
-    SerialLink(const Clock& clock, PendingError& pendingError, TickCounters& ticks);
+    SerialLink(const Clock& clock, LinkEvents& events);
     // On a device of the caller's, which must outlive the link.
-    SerialLink(SerialDevice& device, const Clock& clock, PendingError& pendingError,
-               TickCounters& ticks);
+    SerialLink(SerialDevice& device, const Clock& clock, LinkEvents& events);
     SerialLink(const SerialLink&) = delete;
     SerialLink& operator=(const SerialLink&) = delete;
     // Closes the port. A check thread on this link must have been stopped before.
@@ -54,6 +55,9 @@ class SerialLink {
 
     LinkState linkState() const { return state_.load(); }
     void setLinkState(LinkState s) { state_.store(s); }
+    // A device change: an Online link goes Checking until the unplug watch has verified
+    // the port; any other state stays.
+    void beginCheck();
 
     // Closes any open port, then opens portName (cut to 80 characters) with the speed of
     // modeText, "baud=<n> parity=n data=8 stop=1". Online on success; Offline and a
@@ -95,8 +99,7 @@ class SerialLink {
     std::unique_ptr<SerialDevice> ownDevice_;
     SerialDevice& device_;
     const Clock& clock_;
-    PendingError& pendingError_;
-    TickCounters& ticks_;
+    LinkEvents& events_;
 
     std::atomic<LinkState> state_{LinkState::Offline};
     mutable std::mutex portMutex_;  // every use of device_
@@ -107,8 +110,22 @@ class SerialLink {
     std::int32_t breakTimer_ = -1;
 };
 
-// The read step of the receive timer: while the link is Online and reads deliver, the
-// bytes go into the ring.
-void readStep(SerialLink& link, ReceiveRing& ring);
+// The read step of the receive timer: while the link is Online and reads deliver, each
+// run of bytes read goes to `deliver(std::span<const std::uint8_t>)`.
+//
+// At most one ring's worth per step: a far end that sends faster than this could be read
+// would otherwise keep the window in here for good, and bytes beyond that could only be
+// dropped by a full ring; in the driver they wait for the next step.
+template <class Deliver>
+void readStep(SerialLink& link, Deliver&& deliver) {
+    std::array<std::uint8_t, SerialLink::kMaxRead> buffer;
+    std::size_t budget = ReceiveRing::kSize;
+    while (budget > 0 && link.linkState() == LinkState::Online) {
+        const std::size_t n = link.read(buffer);
+        if (n == 0) break;
+        deliver(std::span<const std::uint8_t>(buffer.data(), n));
+        budget -= std::min(budget, n);
+    }
+}
 
 }  // namespace tarvik

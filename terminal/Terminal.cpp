@@ -6,7 +6,7 @@ Terminal::Terminal(const GlyphSource& glyphs, const Clock& clock, TerminalHost& 
     : textLayer(glyphs.cellWidth(), glyphs.cellHeight()),
       screen(attrs, textLayer, glyphs, host),
       gfx(textLayer.width(), textLayer.height()),
-      escape(screen, attrs, log, host, clock, ticks.lastSyncTick),
+      escape(screen, attrs, log, host, clock, ticks_.lastSyncTick),
       graphics(gfx, log, host, overlayVisible),
       clock_(clock),
       host_(host) {}
@@ -17,13 +17,13 @@ void Terminal::startUp() {
     screen.setCursor(1, 1);
     overlayVisible = false;
     const std::uint32_t now = clock_.ticks();
-    ticks.lastRxTick = now;
-    ticks.lastTxTick = now;
-    ticks.lastSyncTick = now;
+    ticks_.lastRxTick = now;
+    ticks_.lastTxTick = now;
+    ticks_.lastSyncTick = now;
 }
 
 void Terminal::drain() {
-    if (auto message = pendingError.take()) {
+    if (auto message = pendingError_.take()) {
         host_.showMessage(*message);
         return;
     }

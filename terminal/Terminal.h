@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "core/Attributes.h"
 #include "core/Clock.h"
@@ -42,6 +43,19 @@ class Terminal {
     // most the budget.
     void drain();
 
+    // The moments the status line and the paste are paced by.
+    const TickCounters& ticks() const { return ticks_; }
+    void noteReceived(std::uint32_t tick) { ticks_.lastRxTick = tick; }
+    void noteSent(std::uint32_t tick) { ticks_.lastTxTick = tick; }
+    void noteSync(std::uint32_t tick) { ticks_.lastSyncTick = tick; }
+
+    // A message for the user, from any thread; the next drain shows it. A newer one
+    // replaces one not shown yet.
+    void postMessage(std::string text) { pendingError_.set(std::move(text)); }
+
+    // Drops every byte received and not drained yet.
+    void discardReceived() { ring.discardAll(); }
+
     // One byte through feed, feed and on to the ENQ answer or the screen.
     void feed(std::uint8_t b) {
         // Outside any sequence or command line, a byte from 32 up passes both filters as
@@ -66,10 +80,19 @@ class Terminal {
     TextScreen screen;
     ReceiveRing ring;
     CommandLog log;
-    PendingError pendingError;
+
+  private:
+    PendingError pendingError_;
+
+  public:
     Overlay gfx;
     bool overlayVisible = false;
-    TickCounters ticks;
+
+  private:
+    // Before the interpreters, which keep a reference to its sync tick.
+    TickCounters ticks_;
+
+  public:
     EscapeInterpreter escape;
     GraphicsParser graphics;
 

@@ -8,9 +8,7 @@
 
 #include "../drain/Streams.h"
 #include "core/Clock.h"
-#include "ui/windows/CommandLogWindow.h"
-#include "ui/windows/ConnectDialog.h"
-#include "ui/windows/MainWindow.h"
+#include "ui/app/Program.h"
 
 namespace tarvik::bench {
 namespace {
@@ -22,6 +20,7 @@ class QuietServices : public UiServices {
   public:
     void showMessage(const QString&) override {}
     bool askText(const QString&, const QString&, QString&) override { return false; }
+    void bell() override {}
     bool shiftHeld() override { return false; }
     QStringList serialPortNames() override { return {}; }
     bool runDialog(QDialog&) override { return false; }
@@ -30,12 +29,10 @@ class QuietServices : public UiServices {
 void Flood(benchmark::State& state, StreamKind kind, bool commandWindowShown) {
     QuietServices services;
     MonotonicClock clock;
-    MainWindow form(services, clock, MainWindow::Options{false, false});
-    CommandLogWindow commandWindow(form.terminal().log);
-    ConnectDialog connectDialog;
-    form.setSecondaryWindows(&commandWindow, &connectDialog);
-    form.show();
-    if (commandWindowShown) form.showCommandWindow();
+    Program program(services, clock, {.startTimers = false, .watchDevices = false});
+    Session& session = program.session();
+    program.mainWindow().show();
+    if (commandWindowShown) program.showCommandWindow();
     QCoreApplication::processEvents();
 
     const std::span<const std::uint8_t> stream = GetStream(kind);
@@ -46,11 +43,11 @@ void Flood(benchmark::State& state, StreamKind kind, bool commandWindowShown) {
         std::size_t at = 0;
         while (at < stream.size()) {
             const std::size_t piece = std::min<std::size_t>(stream.size() - at, 16384);
-            form.terminal().receive(stream.subspan(at, piece));
+            session.terminal().receive(stream.subspan(at, piece));
             at += piece;
-            while (!form.terminal().ring.empty()) {
-                form.onDrainTick();
-                form.onPollTick();
+            while (!session.terminal().ring.empty()) {
+                session.onDrainTick();
+                session.onPollTick();
                 QCoreApplication::processEvents();
                 ++ticks;
             }

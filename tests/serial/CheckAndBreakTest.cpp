@@ -27,26 +27,27 @@ class PtyCheckTest : public LinkTest {
 
 TEST_F(PtyCheckTest, APortThatStillAnswersGoesBackOnlineWithWhatArrivedMeanwhile) {
     pty.send("be");
-    link.setLinkState(LinkState::Checking);
+    link.beginCheck();
+    EXPECT_EQ(link.linkState(), LinkState::Checking);
     pty.send("fore");
     EXPECT_EQ(readOnce(link), "");
     EXPECT_TRUE(link.verifyPort());
     link.checkStep();
     EXPECT_EQ(link.linkState(), LinkState::Online);
-    EXPECT_FALSE(parts.pendingError.take());
+    EXPECT_EQ(parts.events.takeFailures(), Messages{});
     EXPECT_EQ(readOnce(link), "before");
     ASSERT_TRUE(writeText(link, "after"));
     EXPECT_EQ(pty.receive(5), "after");
 }
 
 TEST_F(PtyCheckTest, APortWhoseFarEndIsGoneIsClosedAndReportedUnplugged) {
-    link.setLinkState(LinkState::Checking);
+    link.beginCheck();
     pty.closeMaster();
     EXPECT_FALSE(link.verifyPort());
     link.checkStep();
     EXPECT_EQ(link.linkState(), LinkState::Offline);
     EXPECT_FALSE(link.isPortOpen());
-    EXPECT_EQ(parts.pendingError.take(), kUnplugged);
+    EXPECT_EQ(parts.events.takeFailures(), Messages{kUnplugged});
 }
 
 TEST_F(PtyCheckTest, TheCheckLooksAtThePortOnlyWhileChecking) {
@@ -57,7 +58,24 @@ TEST_F(PtyCheckTest, TheCheckLooksAtThePortOnlyWhileChecking) {
     link.setLinkState(LinkState::Offline);
     link.checkStep();
     EXPECT_TRUE(link.isPortOpen());
-    EXPECT_FALSE(parts.pendingError.take());
+    EXPECT_EQ(parts.events.takeFailures(), Messages{});
+}
+
+TEST_F(PtyCheckTest, ADeviceChangeChecksOnlyAnOnlineLink) {
+    const struct {
+        const char* name;
+        LinkState before, after;
+    } cases[] = {
+        {.name = "online", .before = LinkState::Online, .after = LinkState::Checking},
+        {.name = "checking", .before = LinkState::Checking, .after = LinkState::Checking},
+        {.name = "offline", .before = LinkState::Offline, .after = LinkState::Offline},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        link.setLinkState(c.before);
+        link.beginCheck();
+        EXPECT_EQ(link.linkState(), c.after);
+    }
 }
 
 TEST(UnplugCheck, AVerificationThatFailsOrThrowsCountsAsUnplugged) {
@@ -65,24 +83,23 @@ TEST(UnplugCheck, AVerificationThatFailsOrThrowsCountsAsUnplugged) {
         SCOPED_TRACE(throws ? "throws" : "fails");
         FakeSerialDevice device;
         LinkParts parts;
-        SerialLink link(device, parts.clock, parts.pendingError, parts.ticks);
+        SerialLink link(device, parts.clock, parts.events);
         link.open("ttyFAKE0", modeText(9600));
-        parts.pendingError.set("an older message");
         device.failAt = "Verify";
         device.failError = EIO;
         device.failThrows = throws;
-        link.setLinkState(LinkState::Checking);
+        link.beginCheck();
         link.checkStep();
         EXPECT_EQ(link.linkState(), LinkState::Offline);
         EXPECT_FALSE(device.opened);
-        EXPECT_EQ(parts.pendingError.take(), kUnplugged);
+        EXPECT_EQ(parts.events.takeFailures(), Messages{kUnplugged});
     }
 }
 
 TEST(UnplugCheck, TheThreadSettlesACheckEitherWayAndStopsWhenAsked) {
     Pty pty;
     LinkParts parts;
-    SerialLink link(parts.clock, parts.pendingError, parts.ticks);
+    SerialLink link(parts.clock, parts.events);
     link.open(pty.path(), modeText(9600));
     ASSERT_EQ(link.linkState(), LinkState::Online);
     // Meanwhile this thread goes on as the window's receive timer does: read, then break.
@@ -96,15 +113,15 @@ TEST(UnplugCheck, TheThreadSettlesACheckEitherWayAndStopsWhenAsked) {
     {
         UnplugWatch thread(link);
         link.requestBreak();
-        link.setLinkState(LinkState::Checking);
+        link.beginCheck();
         EXPECT_TRUE(tickUntil(LinkState::Online));
-        EXPECT_FALSE(parts.pendingError.take());
+        EXPECT_EQ(parts.events.takeFailures(), Messages{});
 
         pty.closeMaster();
         link.requestBreak();
-        link.setLinkState(LinkState::Checking);
+        link.beginCheck();
         EXPECT_TRUE(tickUntil(LinkState::Offline));
-        EXPECT_EQ(parts.pendingError.take(), kUnplugged);
+        EXPECT_EQ(parts.events.takeFailures(), Messages{kUnplugged});
         EXPECT_FALSE(link.isPortOpen());
         thread.stop();
         thread.stop();
@@ -129,7 +146,7 @@ class BreakTest : public ::testing::Test {
     using Calls = std::vector<std::string>;
     FakeSerialDevice device;
     LinkParts parts;
-    SerialLink link{device, parts.clock, parts.pendingError, parts.ticks};
+    SerialLink link{device, parts.clock, parts.events};
 };
 
 TEST_F(BreakTest, TheLineIsInBreakFromTheFirstStepAfterTheRequestToTheFourteenth) {
@@ -172,7 +189,7 @@ TEST_F(BreakTest, WithNoPortOpenTheCountRunsOutAndNothingHappens) {
     EXPECT_EQ(link.breakTimer(), 195);
     EXPECT_EQ(steps(1), Calls{});
     EXPECT_EQ(link.breakTimer(), -1);
-    EXPECT_FALSE(parts.pendingError.take());
+    EXPECT_EQ(parts.events.takeFailures(), Messages{});
 }
 
 TEST_F(BreakTest, ABreakTheLineRefusesIsIgnored) {
@@ -187,7 +204,7 @@ TEST_F(BreakTest, ABreakTheLineRefusesIsIgnored) {
             EXPECT_EQ(link.breakTimer(), -1);
             EXPECT_EQ(link.linkState(), LinkState::Online);
             EXPECT_TRUE(device.opened);
-            EXPECT_FALSE(parts.pendingError.take());
+            EXPECT_EQ(parts.events.takeFailures(), Messages{});
         }
         device.failAt.clear();
     }
@@ -205,14 +222,14 @@ TEST(BreakOnPty, ThePtyTakesTheBreakCallsAndTheLinkCarriesOn) {
     EXPECT_EQ(device.setBreak(), EBADF) << "no port: no line to break";
 
     LinkParts parts;
-    SerialLink link(parts.clock, parts.pendingError, parts.ticks);
+    SerialLink link(parts.clock, parts.events);
     link.open(pty.path(), modeText(9600));
     link.requestBreak();
     for (int i = 0; i < 14; ++i) link.breakStep(15);
     EXPECT_EQ(link.breakTimer(), -1);
     ASSERT_TRUE(writeText(link, "go"));
     EXPECT_EQ(pty.receive(2), "go");
-    EXPECT_FALSE(parts.pendingError.take());
+    EXPECT_EQ(parts.events.takeFailures(), Messages{});
 }
 
 }  // namespace

@@ -1,15 +1,18 @@
-// A link on the system's terminal lines, with the pieces of the terminal it writes to.
+// A link on the system's terminal lines, with a recorder of the events it reports.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/Clock.h"
-#include "core/PendingError.h"
+#include "serial/LinkEvents.h"
 #include "serial/SerialLink.h"
 
 namespace tarvik::testing {
@@ -29,16 +32,46 @@ inline bool writeText(SerialLink& link, std::string_view text) {
     return link.write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
+using Messages = std::vector<std::string>;
+
+// The events a link reported: the tick of the last of each kind, how many connects, and
+// every failure message in order. Failures may come from the unplug watch's thread.
+class RecordedEvents : public LinkEvents {
+  public:
+    void onReceived(std::uint32_t tick) override { received = tick; }
+    void onSent(std::uint32_t tick) override { sent = tick; }
+    void onConnected(std::uint32_t tick) override {
+        connected = tick;
+        ++connects;
+    }
+    void onFailure(std::string message) override {
+        std::lock_guard lock(mutex_);
+        failures_.push_back(std::move(message));
+    }
+
+    // The failure messages reported since the last call, oldest first.
+    Messages takeFailures() {
+        std::lock_guard lock(mutex_);
+        return std::exchange(failures_, {});
+    }
+
+    std::optional<std::uint32_t> received, sent, connected;
+    int connects = 0;
+
+  private:
+    std::mutex mutex_;
+    Messages failures_;
+};
+
 struct LinkParts {
     FakeClock clock{5000};
-    PendingError pendingError;
-    TickCounters ticks;
+    RecordedEvents events;
 };
 
 class LinkTest : public ::testing::Test {
   protected:
     LinkParts parts;
-    SerialLink link{parts.clock, parts.pendingError, parts.ticks};
+    SerialLink link{parts.clock, parts.events};
 };
 
 }  // namespace tarvik::testing

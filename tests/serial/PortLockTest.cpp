@@ -138,16 +138,18 @@ TEST_F(PortLockTest, AProgramThatOpenedThePortFirstMakesItBusy) {
     realProc.procRoot = "/proc";
     PosixSerialDevice device(realProc);
     LinkParts parts;
-    SerialLink link(device, parts.clock, parts.pendingError, parts.ticks);
+    SerialLink link(device, parts.clock, parts.events);
     {
         OtherOpener other(pty.path());
         link.open(pty.path(), modeText(9600));
         EXPECT_EQ(link.linkState(), LinkState::Offline);
-        EXPECT_EQ(parts.pendingError.take(),
-                  "Serial I/O error: CreateFile failed\r(16)  \"Device or resource busy\"");
+        EXPECT_EQ(
+            parts.events.takeFailures(),
+            Messages{"Serial I/O error: CreateFile failed\r(16)  \"Device or resource busy\""});
     }
     link.open(pty.path(), modeText(9600));
-    EXPECT_EQ(link.linkState(), LinkState::Online) << parts.pendingError.take().value_or("");
+    EXPECT_EQ(link.linkState(), LinkState::Online)
+        << ::testing::PrintToString(parts.events.takeFailures());
 }
 
 // The far end of a pseudo-terminal holds its master, and often the port as well (socat

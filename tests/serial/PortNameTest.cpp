@@ -79,9 +79,10 @@ TEST(SerialLinkOpen, ANameOf60CharactersInUtf8OpensItsPort) {
     ASSERT_GT(name.size(), 80u);
 
     LinkParts parts;
-    SerialLink link(parts.clock, parts.pendingError, parts.ticks);
+    SerialLink link(parts.clock, parts.events);
     link.open(name, modeText(9600));
-    EXPECT_EQ(link.linkState(), LinkState::Online) << parts.pendingError.take().value_or("");
+    EXPECT_EQ(link.linkState(), LinkState::Online)
+        << ::testing::PrintToString(parts.events.takeFailures());
     EXPECT_EQ(link.portName(), name);
 }
 

@@ -22,31 +22,42 @@ class FakeLinkTest : public ::testing::Test {
     }
     FakeSerialDevice device;
     LinkParts parts;
-    SerialLink link{device, parts.clock, parts.pendingError, parts.ticks};
+    SerialLink link{device, parts.clock, parts.events};
 };
 
 struct StepFailure {
     const char* call;  // the device call that goes wrong
-    bool throws;
-    int error;
+    bool throws = false;
+    int error = 0;  // its errno when it fails without throwing
     std::string message;
 };
 
 TEST_F(FakeLinkTest, EveryOpenStepFailsOrThrowsIntoItsOwnMessageAndClosesThePort) {
     const StepFailure cases[] = {
-        {"SetupComm", false, EIO,
-         "Serial I/O error: SetupComm failed\r(5)  \"Input/output error\""},
-        {"GetCommState", false, ENOTTY,
-         "Serial I/O error: GetCommState failed\r(25)  \"Inappropriate ioctl for device\""},
-        {"SetCommState", false, EINVAL,
-         "Serial I/O error: SetCommState failed\r(22)  \"Invalid argument\""},
-        {"SetCommTimeouts", false, EIO,
-         "Serial I/O error: SetCommTimeouts failed\r(5)  \"Input/output error\""},
-        {"Open", true, 0, "Serial I/O error: CreateFile exception"},
-        {"SetupComm", true, 0, "Serial I/O error: SetupComm exception"},
-        {"GetCommState", true, 0, "Serial I/O error: GetCommState exception"},
-        {"SetCommState", true, 0, "Serial I/O error: SetCommState exception"},
-        {"SetCommTimeouts", true, 0, "Serial I/O error: SetCommTimeouts exception"},
+        {.call = "SetupComm",
+         .error = EIO,
+         .message = "Serial I/O error: SetupComm failed\r(5)  \"Input/output error\""},
+        {.call = "GetCommState",
+         .error = ENOTTY,
+         .message =
+             "Serial I/O error: GetCommState failed\r(25)  \"Inappropriate ioctl for device\""},
+        {.call = "SetCommState",
+         .error = EINVAL,
+         .message = "Serial I/O error: SetCommState failed\r(22)  \"Invalid argument\""},
+        {.call = "SetCommTimeouts",
+         .error = EIO,
+         .message = "Serial I/O error: SetCommTimeouts failed\r(5)  \"Input/output error\""},
+        {.call = "Open", .throws = true, .message = "Serial I/O error: CreateFile exception"},
+        {.call = "SetupComm", .throws = true, .message = "Serial I/O error: SetupComm exception"},
+        {.call = "GetCommState",
+         .throws = true,
+         .message = "Serial I/O error: GetCommState exception"},
+        {.call = "SetCommState",
+         .throws = true,
+         .message = "Serial I/O error: SetCommState exception"},
+        {.call = "SetCommTimeouts",
+         .throws = true,
+         .message = "Serial I/O error: SetCommTimeouts exception"},
     };
     for (const StepFailure& c : cases) {
         SCOPED_TRACE(c.message);
@@ -57,7 +68,7 @@ TEST_F(FakeLinkTest, EveryOpenStepFailsOrThrowsIntoItsOwnMessageAndClosesThePort
         link.open("ttyFAKE1", modeText(19200));
         EXPECT_EQ(link.linkState(), LinkState::Offline);
         EXPECT_FALSE(device.opened);
-        EXPECT_EQ(parts.pendingError.take(), c.message);
+        EXPECT_EQ(parts.events.takeFailures(), Messages{c.message});
         device.failAt.clear();
     }
 }
@@ -66,8 +77,8 @@ TEST_F(FakeLinkTest, AFailedCreateFileClosesNothing) {
     device.failAt = "Open";
     device.failError = EACCES;
     link.open("ttyFAKE0", modeText(9600));
-    EXPECT_EQ(parts.pendingError.take(),
-              "Serial I/O error: CreateFile failed\r(13)  \"Permission denied\"");
+    EXPECT_EQ(parts.events.takeFailures(),
+              Messages{"Serial I/O error: CreateFile failed\r(13)  \"Permission denied\""});
     EXPECT_EQ(device.calls, std::vector<std::string>{"Open"});
     EXPECT_EQ(link.linkState(), LinkState::Offline);
 }
@@ -75,20 +86,31 @@ TEST_F(FakeLinkTest, AFailedCreateFileClosesNothing) {
 TEST_F(FakeLinkTest, ReadAndWriteFailuresAndExceptionsCloseAndGoOffline) {
     struct Case {
         StepFailure failure;
-        bool write;
+        bool write = false;  // the failing call is a write, not a read
     };
     const Case cases[] = {
-        {{"BytesWaiting", false, EIO,
-          "Serial I/O error: ClearCommError failed\r(5)  \"Input/output error\""},
-         false},
-        {{"Read", false, ENXIO,
-          "Serial I/O error: ReadFile failed\r(6)  \"No such device or address\""},
-         false},
-        {{"Write", false, EIO, "Serial I/O error: WriteFile failed\r(5)  \"Input/output error\""},
-         true},
-        {{"BytesWaiting", true, 0, "Serial I/O error: ClearCommError exception"}, false},
-        {{"Read", true, 0, "Serial I/O error: ReadFile exception"}, false},
-        {{"Write", true, 0, "Serial I/O error: WriteFile exception"}, true},
+        {.failure = {.call = "BytesWaiting",
+                     .error = EIO,
+                     .message =
+                         "Serial I/O error: ClearCommError failed\r(5)  \"Input/output error\""}},
+        {.failure = {.call = "Read",
+                     .error = ENXIO,
+                     .message =
+                         "Serial I/O error: ReadFile failed\r(6)  \"No such device or address\""}},
+        {.failure = {.call = "Write",
+                     .error = EIO,
+                     .message = "Serial I/O error: WriteFile failed\r(5)  \"Input/output error\""},
+         .write = true},
+        {.failure = {.call = "BytesWaiting",
+                     .throws = true,
+                     .message = "Serial I/O error: ClearCommError exception"}},
+        {.failure = {.call = "Read",
+                     .throws = true,
+                     .message = "Serial I/O error: ReadFile exception"}},
+        {.failure = {.call = "Write",
+                     .throws = true,
+                     .message = "Serial I/O error: WriteFile exception"},
+         .write = true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.failure.message);
@@ -104,7 +126,7 @@ TEST_F(FakeLinkTest, ReadAndWriteFailuresAndExceptionsCloseAndGoOffline) {
         }
         EXPECT_EQ(link.linkState(), LinkState::Offline);
         EXPECT_FALSE(device.opened);
-        EXPECT_EQ(parts.pendingError.take(), c.failure.message);
+        EXPECT_EQ(parts.events.takeFailures(), Messages{c.failure.message});
         device.failAt.clear();
     }
 }
@@ -118,11 +140,13 @@ TEST_F(FakeLinkTest, NothingWaitingMeansNoReadAtAll) {
 
 TEST_F(FakeLinkTest, PortNamesBecomeDevicePathsAfterTheCut) {
     const std::string long100(100, 'u');
-    const std::pair<std::string, std::string> cases[] = {
-        {"ttyUSB0", "/dev/ttyUSB0"},
-        {"ttyS10", "/dev/ttyS10"},
-        {"/dev/serial/by-id/usb-x", "/dev/serial/by-id/usb-x"},
-        {long100, "/dev/" + long100.substr(0, 80)},
+    const struct {
+        std::string name, path;
+    } cases[] = {
+        {.name = "ttyUSB0", .path = "/dev/ttyUSB0"},
+        {.name = "ttyS10", .path = "/dev/ttyS10"},
+        {.name = "/dev/serial/by-id/usb-x", .path = "/dev/serial/by-id/usb-x"},
+        {.name = long100, .path = "/dev/" + long100.substr(0, 80)},
     };
     for (const auto& [name, path] : cases) {
         link.open(name, modeText(9600));
@@ -155,7 +179,7 @@ TEST_F(FakeLinkTest, ACallMadeWhileTheSameOperationRunsIsRefused) {
     EXPECT_EQ(nestedRead, "");
     EXPECT_FALSE(nestedWrite);
     EXPECT_EQ(device.sent, "outer");
-    EXPECT_FALSE(parts.pendingError.take());
+    EXPECT_EQ(parts.events.takeFailures(), Messages{});
 }
 
 TEST(SerialMessages, FailureMessageForm) {
@@ -169,12 +193,15 @@ TEST(SerialMessages, FailureMessageForm) {
 
 TEST(modeText, NamedFieldsAreReadAndTheRestKept) {
     const LineSettings before{1200, 'o', 7, 2};
-    const std::pair<const char*, LineSettings> cases[] = {
-        {"baud=38400 parity=n data=8 stop=1", {38400, 'n', 8, 1}},
-        {"BAUD=250000 Parity=E DATA=7 STOP=2", {250000, 'e', 7, 2}},
-        {"  baud=4000000   parity=s ", {4000000, 's', 7, 2}},
-        {"baud=4294967295", {4294967295u, 'o', 7, 2}},
-        {"data=5", {1200, 'o', 5, 2}},
+    const struct {
+        const char* text;
+        LineSettings expected;
+    } cases[] = {
+        {.text = "baud=38400 parity=n data=8 stop=1", .expected = {38400, 'n', 8, 1}},
+        {.text = "BAUD=250000 Parity=E DATA=7 STOP=2", .expected = {250000, 'e', 7, 2}},
+        {.text = "  baud=4000000   parity=s ", .expected = {4000000, 's', 7, 2}},
+        {.text = "baud=4294967295", .expected = {4294967295u, 'o', 7, 2}},
+        {.text = "data=5", .expected = {1200, 'o', 5, 2}},
     };
     for (const auto& [text, expected] : cases) {
         LineSettings s = before;

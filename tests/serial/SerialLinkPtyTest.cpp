@@ -4,11 +4,10 @@
 #include <termios.h>
 
 #include <chrono>
-#include <memory>
+#include <span>
 
 #include "LineSpeed.h"
 #include "LinkFixture.h"
-#include "core/ReceiveRing.h"
 #include "support/Pty.h"
 
 namespace tarvik::testing {
@@ -24,7 +23,8 @@ class PtyLinkTest : public LinkTest {
   protected:
     void SetUp() override {
         link.open(pty.path(), modeText(38400));
-        ASSERT_EQ(link.linkState(), LinkState::Online) << parts.pendingError.take().value_or("");
+        ASSERT_EQ(link.linkState(), LinkState::Online)
+            << ::testing::PrintToString(parts.events.takeFailures());
     }
     Pty pty;
 };
@@ -41,62 +41,66 @@ TEST_F(PtyLinkTest, SixHundredBytesWaitingReadAs255Then255Then90ThenNothing) {
     EXPECT_EQ(readOnce(link), "");
     EXPECT_EQ(got, sent);
     EXPECT_EQ(link.linkState(), LinkState::Online);
-    EXPECT_FALSE(parts.pendingError.take());
+    EXPECT_EQ(parts.events.takeFailures(), Messages{});
 }
 
-TEST_F(PtyLinkTest, ReadStepMovesEverythingWaitingIntoTheRingInOrder) {
+TEST_F(PtyLinkTest, ReadStepDeliversEverythingWaitingInOrder) {
     const std::string sent = pattern(600);
     pty.send(sent);
-    auto ring = std::make_unique<ReceiveRing>();
-    readStep(link, *ring);
     std::string got;
-    while (!ring->empty()) got += static_cast<char>(ring->take());
+    int runs = 0;
+    readStep(link, [&](std::span<const std::uint8_t> bytes) {
+        got.append(bytes.begin(), bytes.end());
+        ++runs;
+    });
     EXPECT_EQ(got, sent);
+    EXPECT_EQ(runs, 3) << "one run per read: 255, 255 and 90 bytes";
 }
 
 TEST_F(PtyLinkTest, WritesReachTheFarEndWholeAndAnEmptyWriteSucceeds) {
     const std::string text = pattern(255);
     parts.clock.set(7000);
     EXPECT_TRUE(link.write({}));
-    EXPECT_EQ(parts.ticks.lastTxTick, 7000u);
+    EXPECT_EQ(parts.events.sent, 7000u);
     ASSERT_TRUE(writeText(link, text));
     EXPECT_EQ(pty.receive(text.size()), text);
-    EXPECT_FALSE(parts.pendingError.take());
+    EXPECT_EQ(parts.events.takeFailures(), Messages{});
 }
 
 TEST_F(PtyLinkTest, TicksFollowOpenDeliveredReadsAndWrites) {
-    // Opened at 5000 with one reading of the clock for all three.
-    EXPECT_EQ(parts.ticks.lastRxTick, 5000u);
-    EXPECT_EQ(parts.ticks.lastTxTick, 5000u);
-    EXPECT_EQ(parts.ticks.lastSyncTick, 5000u);
+    EXPECT_EQ(parts.events.connected, 5000u);
+    EXPECT_EQ(parts.events.received, std::nullopt) << "an open is no receive";
+    EXPECT_EQ(parts.events.sent, std::nullopt) << "an open is no send";
 
     parts.clock.set(6000);
     EXPECT_EQ(readOnce(link), "");
-    EXPECT_EQ(parts.ticks.lastRxTick, 5000u) << "a read that delivered nothing";
+    EXPECT_EQ(parts.events.received, std::nullopt) << "a read that delivered nothing";
     pty.send("x");
     EXPECT_EQ(readOnce(link), "x");
-    EXPECT_EQ(parts.ticks.lastRxTick, 6000u);
+    EXPECT_EQ(parts.events.received, 6000u);
 
     parts.clock.set(7000);
     ASSERT_TRUE(writeText(link, "y"));
-    EXPECT_EQ(parts.ticks.lastTxTick, 7000u);
-    EXPECT_EQ(parts.ticks.lastSyncTick, 5000u);
+    EXPECT_EQ(parts.events.sent, 7000u);
+    EXPECT_EQ(parts.events.connected, 5000u);
 
     pty.closeMaster();
     parts.clock.set(8000);
     EXPECT_FALSE(writeText(link, "z"));
-    EXPECT_EQ(parts.ticks.lastTxTick, 7000u) << "a failed write";
+    EXPECT_EQ(parts.events.sent, 7000u) << "a failed write";
+    EXPECT_EQ(parts.events.connects, 1);
 }
 
-TEST(SerialLinkOpen, OneReadingOfTheClockSetsAllThreeCounters) {
+TEST(SerialLinkOpen, AConnectIsReportedOnceWithOneReadingOfTheClock) {
     Pty pty;
     LinkParts parts;
     parts.clock.setStep(1);  // every reading moves the clock on
-    SerialLink link(parts.clock, parts.pendingError, parts.ticks);
+    SerialLink link(parts.clock, parts.events);
     link.open(pty.path(), modeText(9600));
     ASSERT_EQ(link.linkState(), LinkState::Online);
-    EXPECT_EQ(parts.ticks.lastRxTick, parts.ticks.lastTxTick);
-    EXPECT_EQ(parts.ticks.lastTxTick, parts.ticks.lastSyncTick);
+    EXPECT_EQ(parts.events.connects, 1);
+    EXPECT_EQ(parts.events.connected, 5000u) << "the first reading after the open began";
+    EXPECT_EQ(parts.clock.ticks(), 5001u) << "and no other";
 }
 
 TEST_F(PtyLinkTest, OfflineAndCheckingRefuseSilently) {
@@ -106,7 +110,7 @@ TEST_F(PtyLinkTest, OfflineAndCheckingRefuseSilently) {
         EXPECT_EQ(readOnce(link), "");
         EXPECT_FALSE(writeText(link, "lost"));
         EXPECT_EQ(pty.waitingAtPort(), 2u) << "bytes stay in the driver";
-        EXPECT_FALSE(parts.pendingError.take());
+        EXPECT_EQ(parts.events.takeFailures(), Messages{});
         EXPECT_TRUE(link.isPortOpen());
     }
     // Nothing of the refused writes went out, and nothing that waited was lost.
@@ -118,10 +122,10 @@ TEST_F(PtyLinkTest, OfflineAndCheckingRefuseSilently) {
 
 TEST(SerialLinkOpen, NeverOpenedRefusesSilently) {
     LinkParts parts;
-    SerialLink link(parts.clock, parts.pendingError, parts.ticks);
+    SerialLink link(parts.clock, parts.events);
     EXPECT_EQ(readOnce(link), "");
     EXPECT_FALSE(writeText(link, "x"));
-    EXPECT_FALSE(parts.pendingError.take());
+    EXPECT_EQ(parts.events.takeFailures(), Messages{});
     EXPECT_EQ(link.linkState(), LinkState::Offline);
 }
 
@@ -146,7 +150,7 @@ TEST(SerialLinkOpen, AppliesRawEightNoneOneWithoutFlowControlAtTheGivenSpeed) {
         Pty pty;
         cookWithFlowControl(pty.slave());
         LinkParts parts;
-        SerialLink link(parts.clock, parts.pendingError, parts.ticks);
+        SerialLink link(parts.clock, parts.events);
         link.open(pty.path(), modeText(baud));
         ASSERT_EQ(link.linkState(), LinkState::Online);
         EXPECT_EQ(link.portBaud(), baud);
@@ -171,36 +175,42 @@ TEST(SerialLinkOpen, AppliesRawEightNoneOneWithoutFlowControlAtTheGivenSpeed) {
 TEST(SerialLinkOpen, FailuresAtOpenNameTheirStepAndLeaveTheLinkOffline) {
     struct Case {
         const char* what;
-        bool portHeldByAnotherLink;
-        std::string name;  // empty: the pty
+        bool portHeldByAnotherLink = false;
+        std::string name{};  // empty: the pty
         std::string mode;
         std::string message;
     };
     const Case cases[] = {
-        {"no such port", false, "tarvik-no-such-port", modeText(9600),
-         "Serial I/O error: CreateFile failed\r(2)  \"No such file or directory\""},
-        {"port in use", true, "", modeText(9600),
-         "Serial I/O error: CreateFile failed\r(16)  \"Device or resource busy\""},
-        {"speed not a number", false, "", "baud=fast parity=n data=8 stop=1",
-         "Serial I/O error: BuildCommDCB failed\r(22)  \"Invalid argument\""},
-        {"speed zero", false, "", modeText(0),
-         "Serial I/O error: BuildCommDCB failed\r(22)  \"Invalid argument\""},
+        {.what = "no such port",
+         .name = "tarvik-no-such-port",
+         .mode = modeText(9600),
+         .message = "Serial I/O error: CreateFile failed\r(2)  \"No such file or directory\""},
+        {.what = "port in use",
+         .portHeldByAnotherLink = true,
+         .mode = modeText(9600),
+         .message = "Serial I/O error: CreateFile failed\r(16)  \"Device or resource busy\""},
+        {.what = "speed not a number",
+         .mode = "baud=fast parity=n data=8 stop=1",
+         .message = "Serial I/O error: BuildCommDCB failed\r(22)  \"Invalid argument\""},
+        {.what = "speed zero",
+         .mode = modeText(0),
+         .message = "Serial I/O error: BuildCommDCB failed\r(22)  \"Invalid argument\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Pty pty;
         LinkParts otherParts;
-        SerialLink other(otherParts.clock, otherParts.pendingError, otherParts.ticks);
+        SerialLink other(otherParts.clock, otherParts.events);
         if (c.portHeldByAnotherLink) {
             other.open(pty.path(), modeText(9600));
             ASSERT_EQ(other.linkState(), LinkState::Online);
         }
         LinkParts parts;
-        SerialLink link(parts.clock, parts.pendingError, parts.ticks);
+        SerialLink link(parts.clock, parts.events);
         link.open(c.name.empty() ? pty.path() : c.name, c.mode);
         EXPECT_EQ(link.linkState(), LinkState::Offline);
         EXPECT_FALSE(link.isPortOpen());
-        EXPECT_EQ(parts.pendingError.take(), c.message);
+        EXPECT_EQ(parts.events.takeFailures(), Messages{c.message});
         EXPECT_EQ(other.linkState(),
                   c.portHeldByAnotherLink ? LinkState::Online : LinkState::Offline);
         // Nothing of the failed open keeps the port from the next one.
@@ -213,16 +223,16 @@ TEST(SerialLinkOpen, FailuresAtOpenNameTheirStepAndLeaveTheLinkOffline) {
 TEST(SerialLinkOpen, OpeningAgainReleasesTheOldPortEvenWhenTheNewOneFails) {
     Pty first;
     LinkParts parts;
-    SerialLink link(parts.clock, parts.pendingError, parts.ticks);
+    SerialLink link(parts.clock, parts.events);
     link.open(first.path(), modeText(9600));
     ASSERT_EQ(link.linkState(), LinkState::Online);
     link.open("tarvik-no-such-port", modeText(9600));
     EXPECT_EQ(link.linkState(), LinkState::Offline);
-    EXPECT_EQ(parts.pendingError.take(),
-              "Serial I/O error: CreateFile failed\r(2)  \"No such file or directory\"");
+    EXPECT_EQ(parts.events.takeFailures(),
+              Messages{"Serial I/O error: CreateFile failed\r(2)  \"No such file or directory\""});
 
     LinkParts otherParts;
-    SerialLink other(otherParts.clock, otherParts.pendingError, otherParts.ticks);
+    SerialLink other(otherParts.clock, otherParts.events);
     other.open(first.path(), modeText(9600));
     EXPECT_EQ(other.linkState(), LinkState::Online);
 }
@@ -233,9 +243,10 @@ TEST(SerialLinkOpen, ANameLongerThan80IsCutTo80) {
     const std::string tail = pty.path().substr(1);
     const std::string name80 = std::string(80 - tail.size(), '/') + tail;
     LinkParts parts;
-    SerialLink link(parts.clock, parts.pendingError, parts.ticks);
+    SerialLink link(parts.clock, parts.events);
     link.open(name80 + "-not-part-of-it", modeText(9600));
-    ASSERT_EQ(link.linkState(), LinkState::Online) << parts.pendingError.take().value_or("");
+    ASSERT_EQ(link.linkState(), LinkState::Online)
+        << ::testing::PrintToString(parts.events.takeFailures());
     EXPECT_EQ(link.portName(), name80);
     link.forgetPort();
     EXPECT_EQ(link.portName(), "");
@@ -251,33 +262,35 @@ TEST(SerialLinkFarEnd, GoneFailsTheNextReadOrWriteOnceAndGoesOffline) {
         std::string message;
     };
     const Case cases[] = {
-        {"read", [](SerialLink& l) { return !readOnce(l).empty(); },
-         "Serial I/O error: ClearCommError failed\r(5)  \"Input/output error\""},
-        {"write", [](SerialLink& l) { return writeText(l, "x"); },
-         "Serial I/O error: WriteFile failed\r(5)  \"Input/output error\""},
+        {.what = "read",
+         .operate = [](SerialLink& l) { return !readOnce(l).empty(); },
+         .message = "Serial I/O error: ClearCommError failed\r(5)  \"Input/output error\""},
+        {.what = "write",
+         .operate = [](SerialLink& l) { return writeText(l, "x"); },
+         .message = "Serial I/O error: WriteFile failed\r(5)  \"Input/output error\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Pty pty;
         LinkParts parts;
-        SerialLink link(parts.clock, parts.pendingError, parts.ticks);
+        SerialLink link(parts.clock, parts.events);
         link.open(pty.path(), modeText(9600));
         ASSERT_EQ(link.linkState(), LinkState::Online);
         pty.closeMaster();
         EXPECT_FALSE(c.operate(link));
         EXPECT_EQ(link.linkState(), LinkState::Offline);
         EXPECT_FALSE(link.isPortOpen());
-        EXPECT_EQ(parts.pendingError.take(), c.message);
+        EXPECT_EQ(parts.events.takeFailures(), Messages{c.message});
         // Later calls are refused without a word.
         EXPECT_FALSE(c.operate(link));
-        EXPECT_FALSE(parts.pendingError.take());
+        EXPECT_EQ(parts.events.takeFailures(), Messages{});
     }
 }
 
 TEST(SerialLinkFarEnd, AWriteTheFarEndNeverTakesFailsAfterItsTimeLimit) {
     Pty pty;
     LinkParts parts;
-    SerialLink link(parts.clock, parts.pendingError, parts.ticks);
+    SerialLink link(parts.clock, parts.events);
     link.open(pty.path(), modeText(300));
     ASSERT_EQ(link.linkState(), LinkState::Online);
     pty.fillTowardsFarEnd();
@@ -289,8 +302,8 @@ TEST(SerialLinkFarEnd, AWriteTheFarEndNeverTakesFailsAfterItsTimeLimit) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(writeText(link, "stop"));
     EXPECT_GE(std::chrono::steady_clock::now() - start, limit);
-    EXPECT_EQ(parts.pendingError.take(),
-              "Serial I/O error: WriteFile failed\r(110)  \"Connection timed out\"");
+    EXPECT_EQ(parts.events.takeFailures(),
+              Messages{"Serial I/O error: WriteFile failed\r(110)  \"Connection timed out\""});
     EXPECT_EQ(link.linkState(), LinkState::Offline);
     EXPECT_FALSE(link.isPortOpen());
 }

@@ -49,7 +49,7 @@ TEST_F(DrainTest, AByteTakenInTimeIsProcessedWholly) {
 
 TEST_F(DrainTest, APendingMessageIsShownOnceAndNothingIsDrainedThatTick) {
     receive("later");
-    terminal->pendingError.set("Serial I/O error: ReadFile failed");
+    terminal->postMessage("Serial I/O error: ReadFile failed");
     terminal->drain();
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0], "Serial I/O error: ReadFile failed");
@@ -80,7 +80,7 @@ TEST(DrainReentry, ANestedTickDrainsButDoesNotShowTheSameMessage) {
     host.inner = terminal.get();
     const std::string text = "hi";
     terminal->receive({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
-    terminal->pendingError.set("Serial I/O error: WriteFile exception");
+    terminal->postMessage("Serial I/O error: WriteFile exception");
     terminal->drain();
     EXPECT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(terminal->screen.cell(1, 1), 'h');
@@ -125,8 +125,8 @@ TEST_F(DrainTest, StartUpClearsBothLayersAndSetsTheTickCounters) {
     EXPECT_EQ(col(), 1);
     EXPECT_EQ(cellBackground(1, 1), kPalette[0]);
     EXPECT_FALSE(terminal->overlayVisible);
-    EXPECT_EQ(terminal->ticks.lastRxTick, 5000u);
-    EXPECT_EQ(terminal->ticks.lastSyncTick, 5000u);
+    EXPECT_EQ(terminal->ticks().lastRxTick, 5000u);
+    EXPECT_EQ(terminal->ticks().lastSyncTick, 5000u);
 }
 
 }  // namespace

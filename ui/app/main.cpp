@@ -1,12 +1,9 @@
-// Tarvik: the main window first, then the command window, then the connect dialog; the
-// program ends when the main window closes.
+// Tarvik: the program's windows on the desktop; it ends when the main window closes.
 #include <QApplication>
 
 #include "core/Clock.h"
-#include "ui/windows/CommandLogWindow.h"
-#include "ui/windows/ConnectDialog.h"
-#include "ui/windows/MainWindow.h"
-#include "ui/windows/UiServices.h"
+#include "ui/app/Program.h"
+#include "ui/windows/DesktopServices.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -14,10 +11,7 @@ int main(int argc, char** argv) {
 
     tarvik::DesktopServices services;
     tarvik::MonotonicClock clock;
-    tarvik::MainWindow form1(services, clock);
-    tarvik::CommandLogWindow form2(form1.terminal().log);
-    tarvik::ConnectDialog form3;
-    form1.setSecondaryWindows(&form2, &form3);
-    form1.show();
+    tarvik::Program program(services, clock);
+    program.mainWindow().show();
     return QApplication::exec();
 }

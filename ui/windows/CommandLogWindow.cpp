@@ -32,23 +32,23 @@ CommandLogWindow::CommandLogWindow(CommandLog& log, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       log_(log) {
-    setObjectName(QStringLiteral("Form2"));
+    setObjectName(QStringLiteral("commandLogWindow"));
     setWindowTitle(QStringLiteral("VT and GFX  Commands"));
     setAttribute(Qt::WA_QuitOnClose, false);
 
-    stateLabel = new QLabel(this);
-    stateLabel->setObjectName(QStringLiteral("positionLabel"));
-    stateLabel->setFont(statusFont());
-    stateLabel->setGeometry(0, 0, 241, 13);
+    stateLabel_ = new QLabel(this);
+    stateLabel_->setObjectName(QStringLiteral("stateLabel"));
+    stateLabel_->setFont(statusFont());
+    stateLabel_->setGeometry(0, 0, 241, 13);
 
-    logList = new QPlainTextEdit(this);
-    logList->setObjectName(QStringLiteral("logList"));
-    logList->setGeometry(0, 16, 241, 137);
-    logList->setReadOnly(true);
-    logList->setLineWrapMode(QPlainTextEdit::NoWrap);
-    logList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    logList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    logList->setUndoRedoEnabled(false);
+    logList_ = new QPlainTextEdit(this);
+    logList_->setObjectName(QStringLiteral("logList"));
+    logList_->setGeometry(0, 16, 241, 137);
+    logList_->setReadOnly(true);
+    logList_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    logList_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    logList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    logList_->setUndoRedoEnabled(false);
 
     setFixedSize(241, 153);
 }
@@ -69,46 +69,55 @@ void CommandLogWindow::setVisible(bool visible) {
 }
 
 void CommandLogWindow::setStatus(const QString& text) {
-    if (stateLabel->text() != text) stateLabel->setText(text);
+    if (stateLabel_->text() != text) stateLabel_->setText(text);
 }
 
 void CommandLogWindow::followLog() {
     const CommandLog::Changes changes = log_.takeChanges();
     if (changes.removedFront == 0 && changes.appended == 0) return;
-    const auto& lines = log_.lines();
-
-    // Lines dropped at the front are dropped from the view, the new ones appended in one
-    // edit. When more changed than the view holds, it is cheaper to start again.
-    const bool rebuild = changes.removedFront >= shownLines_ || changes.appended >= lines.size();
-    if (rebuild) {
-        QString all;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (i > 0) all += QLatin1Char('\n');
-            all += logLineText(lines[i]);
-        }
-        logList->setPlainText(all);
-        shownLines_ = lines.size();
+    // When more changed than the list holds, it is cheaper to start again.
+    if (changes.removedFront >= shownLines_ || changes.appended >= log_.lines().size()) {
+        rebuildList();
     } else {
-        QTextCursor cursor(logList->document());
-        cursor.beginEditBlock();
-        if (changes.removedFront > 0) {
-            cursor.movePosition(QTextCursor::Start);
-            cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor,
-                                static_cast<int>(changes.removedFront));
-            cursor.removeSelectedText();
-            shownLines_ -= changes.removedFront;
-        }
-        cursor.movePosition(QTextCursor::End);
-        QString added;
-        for (std::size_t i = lines.size() - changes.appended; i < lines.size(); ++i) {
-            if (shownLines_ > 0) added += QLatin1Char('\n');
-            added += logLineText(lines[i]);
-            ++shownLines_;
-        }
-        cursor.insertText(added);
-        cursor.endEditBlock();
+        appendToList(changes);
     }
-    logList->verticalScrollBar()->setValue(logList->verticalScrollBar()->maximum());
+    QScrollBar* bar = logList_->verticalScrollBar();
+    bar->setValue(bar->maximum());
+}
+
+void CommandLogWindow::rebuildList() {
+    const auto& lines = log_.lines();
+    QString all;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) all += QLatin1Char('\n');
+        all += logLineText(lines[i]);
+    }
+    logList_->setPlainText(all);
+    shownLines_ = lines.size();
+}
+
+void CommandLogWindow::appendToList(const CommandLog::Changes& changes) {
+    // Lines dropped at the front of the log go from the list, the new ones are appended,
+    // all in one edit.
+    const auto& lines = log_.lines();
+    QTextCursor cursor(logList_->document());
+    cursor.beginEditBlock();
+    if (changes.removedFront > 0) {
+        cursor.movePosition(QTextCursor::Start);
+        cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor,
+                            static_cast<int>(changes.removedFront));
+        cursor.removeSelectedText();
+        shownLines_ -= changes.removedFront;
+    }
+    cursor.movePosition(QTextCursor::End);
+    QString added;
+    for (std::size_t i = lines.size() - changes.appended; i < lines.size(); ++i) {
+        if (shownLines_ > 0) added += QLatin1Char('\n');
+        added += logLineText(lines[i]);
+        ++shownLines_;
+    }
+    cursor.insertText(added);
+    cursor.endEditBlock();
 }
 
 }  // namespace tarvik

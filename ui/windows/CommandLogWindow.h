@@ -25,11 +25,16 @@ class CommandLogWindow : public QWidget {
     // The status text; written only when it changed.
     void setStatus(const QString& text);
 
-    QLabel* stateLabel;
-    QPlainTextEdit* logList;
+    QLabel* stateLabel() const { return stateLabel_; }
+    QPlainTextEdit* logList() const { return logList_; }
 
   private:
+    void appendToList(const CommandLog::Changes& changes);
+    void rebuildList();
+
     CommandLog& log_;
+    QLabel* stateLabel_;
+    QPlainTextEdit* logList_;
     std::size_t shownLines_ = 0;
     bool placed_ = false;
 };

@@ -1,61 +1,73 @@
 #include "ui/windows/ConnectDialog.h"
 
-#include <QCollator>
 #include <QKeyEvent>
-#include <algorithm>
 
 #include "serial/ConnectRules.h"
 
 namespace tarvik {
 
-ConnectDialog::ConnectDialog(QWidget* parent)
+ConnectDialog::ConnectDialog(UiServices& services, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
-    setObjectName(QStringLiteral("Form3"));
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      services_(services) {
+    setObjectName(QStringLiteral("connectDialog"));
     setWindowTitle(QStringLiteral("CONNECT . . ."));
     setAttribute(Qt::WA_QuitOnClose, false);
     QFont dialogFont = font();
     dialogFont.setPixelSize(11);
     setFont(dialogFont);
 
-    panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("panel"));
-    panel->setGeometry(0, 0, 195, 129);
-    panel->setFrameShape(QFrame::NoFrame);
+    panel_ = new QFrame(this);
+    panel_->setObjectName(QStringLiteral("panel"));
+    panel_->setGeometry(0, 0, 195, 129);
+    panel_->setFrameShape(QFrame::NoFrame);
 
-    portBox = new QComboBox(panel);
-    portBox->setObjectName(QStringLiteral("portBox"));
-    portBox->setGeometry(16, 16, 163, 21);
-    portBox->setEditable(false);
-
-    speedBox = new QComboBox(panel);
-    speedBox->setObjectName(QStringLiteral("speedBox"));
-    speedBox->setGeometry(16, 48, 163, 21);
-    speedBox->setEditable(false);
+    portBox_ = makeBox("portBox", 16);
+    speedBox_ = makeBox("speedBox", 48);
     for (const std::string_view speed : kSpeeds) {
-        speedBox->addItem(QString::fromLatin1(speed.data(), static_cast<qsizetype>(speed.size())));
+        speedBox_->addItem(QString::fromLatin1(speed.data(), static_cast<qsizetype>(speed.size())));
     }
-    speedBox->setCurrentIndex(kDefaultSpeedIndex);
+    speedBox_->setCurrentIndex(kDefaultSpeedIndex);
 
-    okButton = new QPushButton(QStringLiteral("OK"), panel);
-    okButton->setObjectName(QStringLiteral("okButton"));
-    okButton->setGeometry(16, 88, 75, 25);
-    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+    okButton_ = makeButton("okButton", "OK", 16);
+    connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
+    cancelButton_ = makeButton("cancelButton", "Cancel", 104);
+    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 
-    cancelButton = new QPushButton(QStringLiteral("Cancel"), panel);
-    cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    cancelButton->setGeometry(104, 88, 75, 25);
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-
-    setTabOrder(portBox, speedBox);
-    setTabOrder(speedBox, okButton);
-    setTabOrder(okButton, cancelButton);
+    setTabOrder(portBox_, speedBox_);
+    setTabOrder(speedBox_, okButton_);
+    setTabOrder(okButton_, cancelButton_);
     setFixedSize(195, 129);
+}
+
+QComboBox* ConnectDialog::makeBox(const char* name, int top) {
+    auto* box = new QComboBox(panel_);
+    box->setObjectName(QLatin1String(name));
+    box->setGeometry(16, top, 163, 21);
+    box->setEditable(false);
+    return box;
+}
+
+QPushButton* ConnectDialog::makeButton(const char* name, const char* caption, int left) {
+    auto* button = new QPushButton(QLatin1String(caption), panel_);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(left, 88, 75, 25);
+    return button;
+}
+
+std::optional<QString> ConnectDialog::choosePort(const QStringList& ports, int portIndex,
+                                                 int speedIndex) {
+    portBox_->clear();
+    portBox_->addItems(ports);
+    portBox_->setCurrentIndex(portIndex);
+    speedBox_->setCurrentIndex(speedIndex);
+    if (!services_.runDialog(*this)) return std::nullopt;
+    return portBox_->currentText() + QLatin1Char(':') + speedBox_->currentText();
 }
 
 void ConnectDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    okButton->setFocus();
+    okButton_->setFocus();
 }
 
 void ConnectDialog::keyPressEvent(QKeyEvent* event) {
@@ -64,16 +76,6 @@ void ConnectDialog::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
-}
-
-QStringList sortPortNames(QStringList names) {
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    collator.setNumericMode(false);
-    std::stable_sort(names.begin(), names.end(), [&](const QString& a, const QString& b) {
-        return collator.compare(a, b) < 0;
-    });
-    return names;
 }
 
 }  // namespace tarvik

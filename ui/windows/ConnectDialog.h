@@ -1,4 +1,5 @@
-// The connect dialog: a port from the system's list and one of fifteen speeds.
+// The connect dialog: a port from the system's list and one of fifteen speeds. It comes
+// up with OK focused, so Enter takes the pre-selection at once; Escape does not close it.
 #pragma once
 
 #include <QComboBox>
@@ -6,29 +7,42 @@
 #include <QFrame>
 #include <QPushButton>
 #include <QStringList>
+#include <optional>
+
+#include "ui/session/ConnectFlow.h"
+#include "ui/session/UiServices.h"
 
 namespace tarvik {
 
-class ConnectDialog : public QDialog {
+class ConnectDialog : public QDialog, public PortChooser {
     Q_OBJECT
   public:
-    explicit ConnectDialog(QWidget* parent = nullptr);
+    // `services` runs the dialog, so that tests can answer it.
+    explicit ConnectDialog(UiServices& services, QWidget* parent = nullptr);
 
-    QFrame* panel;
-    QComboBox* portBox;
-    QComboBox* speedBox;
-    QPushButton* okButton;
-    QPushButton* cancelButton;
+    std::optional<QString> choosePort(const QStringList& ports, int portIndex,
+                                      int speedIndex) override;
+
+    QComboBox* portBox() const { return portBox_; }
+    QComboBox* speedBox() const { return speedBox_; }
+    QPushButton* okButton() const { return okButton_; }
+    QPushButton* cancelButton() const { return cancelButton_; }
 
   protected:
-    // Enter takes the pre-selected choice at once.
     void showEvent(QShowEvent* event) override;
     // Neither button is the cancel button: Escape does not close the dialog.
     void keyPressEvent(QKeyEvent* event) override;
-};
 
-// Port names in ascending order, ignoring case; digits compare as characters, so COM10
-// comes before COM2.
-QStringList sortPortNames(QStringList names);
+  private:
+    QComboBox* makeBox(const char* name, int top);
+    QPushButton* makeButton(const char* name, const char* caption, int left);
+
+    UiServices& services_;
+    QFrame* panel_;
+    QComboBox* portBox_;
+    QComboBox* speedBox_;
+    QPushButton* okButton_;
+    QPushButton* cancelButton_;
+};
 
 }  // namespace tarvik

@@ -1,584 +1,298 @@
 #include "ui/windows/MainWindow.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QSettings>
-#include <QThread>
 #include <QWheelEvent>
+#include <algorithm>
 
 #include "core/StatusText.h"
 #include "input/KeyEncoder.h"
-#include "serial/ConnectRules.h"
-#include "serial/UnplugWatch.h"
-#include "ui/platform/DeviceChangeMonitor.h"
 #include "ui/platform/KeyMap.h"
-#include "ui/windows/CommandLogWindow.h"
-#include "ui/windows/ConnectDialog.h"
-#include "ui/windows/StatusFont.h"
 
 namespace tarvik {
 
 namespace {
 
-QSettings ProgramSettings() {
-    return QSettings(QStringLiteral("Olbrek"), QStringLiteral("Tarvik"));
-}
-
-// An integer value of the settings, or nothing when it is missing or is no integer.
-std::optional<int> IntegerSetting(const QSettings& settings, const char* name) {
-    const QVariant value = settings.value(QLatin1String(name));
-    if (!value.isValid()) return std::nullopt;
-    bool ok = false;
-    const int n = value.toInt(&ok);
-    if (!ok) return std::nullopt;
-    return n;
-}
-
-QString Latin1(const std::string& s) {
+QString latin1(const std::string& s) {
     return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-void SetBackground(QWidget* widget, QColor colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
 }
 
 }  // namespace
 
-StartupSettings readStartupSettings() {
-    StartupSettings s;
-    const QSettings settings = ProgramSettings();
-    // Each value is taken or refused on its own: one bad value does not cost the others.
-    if (const auto v = IntegerSetting(settings, "FontSize");
-        v && (*v == 9 || *v == 12 || *v == 14)) {
-        s.fontSize = *v;
-    }
-    if (const auto v = IntegerSetting(settings, "DefaultFG"); v && *v >= 1 && *v <= 7) {
-        s.defaultFg = *v;
-    }
-    if (const auto v = IntegerSetting(settings, "DimOption"); v && *v >= 0 && *v <= 2) {
-        s.dimMode = *v;
-    }
-    return s;
-}
-
-MainWindow::MainWindow(UiServices& services, const Clock& clock, Options options, QWidget* parent)
+MainWindow::MainWindow(Session& session, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      services_(services),
-      clock_(clock) {
-    setObjectName(QStringLiteral("Form1"));
+      session_(session),
+      statusBar_(*this) {
+    setObjectName(QStringLiteral("mainWindow"));
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    setWindowTitle(QLatin1String(kProgramName));
+    setWindowIconText(QStringLiteral("Tarvik"));
 
-    // The controls as the window is laid out; buildLayout then sizes and places them.
-    positionLabel = makeLabel("positionLabel", 0, "00  row=01  col=01  key=00",
-                              "last character sent to screen", 0);
-    rxAgeLabel = makeLabel("rxAgeLabel", 196, "00000",
-                           "time since last character received from serial port", 0);
-    txAgeLabel = makeLabel("txAgeLabel", 245, "00000", "time since last keypress", 0);
-    ringFillLabel = makeLabel("ringFillLabel", 294, "00%", "%age of serial ring buffer in use", 35);
-    onlineLabel = makeLabel("onlineLabel", 336, "online", "online/offline status", 70);
-    loggingLabel = makeLabel("loggingLabel", 413, "logging", "logging to file status", 70);
-    pasteLabel =
-        makeLabel("pasteLabel", 490, "[000000]", "number of characters queued in paste buffer", 70);
-    mouseCellLabel = makeLabel("mouseCellLabel", 574, "(00,00)", nullptr, 0);
+    // The layers, the cursor block and the copy view share the top left corner, just
+    // below the status line; the layers cover the copy view, the cursor block both.
+    const QPoint layerTopLeft(0, statusBar_.height() + 2);
+    buildCursorBlock(layerTopLeft);
+    buildCopyView(layerTopLeft);
+    buildLayers(layerTopLeft);
+    textView_->raise();
+    overlayView_->raise();
+    cursorBlock_->raise();
+    buildMenu();
 
-    cursorBlock = new QLabel(QStringLiteral("_"), this);
-    cursorBlock->setObjectName(QStringLiteral("cursorBlock"));
-    cursorBlock->setMouseTracking(true);
-    cursorBlock->installEventFilter(this);
+    // The window fits its controls and cannot be resized.
+    const int right = std::max(textView_->geometry().right(), statusBar_.right());
+    setFixedSize(right + 1, textView_->geometry().bottom() + 1);
 
-    copyView = new QPlainTextEdit(this);
-    copyView->setObjectName(QStringLiteral("copyView"));
-    copyView->setMouseTracking(true);
-    copyView->viewport()->setMouseTracking(true);
-    copyView->viewport()->installEventFilter(this);
-
-    auto makeTimer = [this](const char* name, int interval) {
-        auto* timer = new QTimer(this);
-        timer->setObjectName(QLatin1String(name));
-        timer->setInterval(interval);
-        timer->setTimerType(Qt::PreciseTimer);
-        return timer;
-    };
-    pollTimer = makeTimer("pollTimer", 15);
-    drainTimer = makeTimer("drainTimer", 45);
-    pasteTimer = makeTimer("pasteTimer", 100);
-    settleTimer = makeTimer("settleTimer", 1000);
-    settleTimer->setSingleShot(true);
-    connect(pollTimer, &QTimer::timeout, this, &MainWindow::onPollTick);
-    connect(drainTimer, &QTimer::timeout, this, &MainWindow::onDrainTick);
-    connect(pasteTimer, &QTimer::timeout, this, &MainWindow::onPasteTick);
-    connect(settleTimer, &QTimer::timeout, this, &MainWindow::onDevicesSettled);
-
-    contextMenu = new QMenu(this);
-    contextMenu->setObjectName(QStringLiteral("contextMenu"));
-    connectAction =
-        contextMenu->addAction(QStringLiteral("CONNECT"), this, &MainWindow::toggleConnection);
-    connectAction->setObjectName(QStringLiteral("connectAction"));
-    connectAction->setToolTip(QStringLiteral("connect to remote system"));
-    disconnectAction =
-        contextMenu->addAction(QStringLiteral("DISCONNECT"), this, &MainWindow::toggleConnection);
-    disconnectAction->setObjectName(QStringLiteral("disconnectAction"));
-    contextMenu->addSeparator();
-    commandWindowAction = contextMenu->addAction(QStringLiteral("command window"), this,
-                                                 &MainWindow::showCommandWindow);
-    commandWindowAction->setObjectName(QStringLiteral("commandWindowAction"));
-
-    buildLayout(options);
+    connect(&session_, &Session::statusDue, this, &MainWindow::showStatus);
+    connect(&session_, &Session::layersDue, this, &MainWindow::showLayers);
 }
 
 MainWindow::~MainWindow() {
-    checkThread_.reset();
-    if (link_) link_->disconnect();
-    // The layer views show the terminal's bitmaps: they go before the terminal does.
-    delete overlayView;
-    delete textView;
+    // The layer views show the terminal's bitmaps; they go while the terminal is there.
+    delete overlayView_;
+    delete textView_;
 }
 
-QLabel* MainWindow::makeLabel(const char* name, int left, const char* caption, const char* hint,
-                              int fixedWidth) {
-    auto* label = new QLabel(QLatin1String(caption), this);
-    label->setObjectName(QLatin1String(name));
-    label->setFont(statusFont());
-    label->setAlignment(Qt::AlignCenter);
-    if (hint != nullptr) label->setToolTip(QLatin1String(hint));
-    label->move(left, 0);
-    if (fixedWidth > 0) {
-        label->setFixedSize(fixedWidth, 14);
-    } else {
-        label->adjustSize();
+void MainWindow::buildLayers(QPoint topLeft) {
+    Terminal& terminal = session_.terminal();
+    textView_ = new TextLayerView(terminal.textLayer, this);
+    textView_->move(topLeft);
+    overlayView_ = new OverlayView(terminal.gfx, this);
+    overlayView_->move(topLeft);
+    overlayView_->hide();
+}
+
+void MainWindow::buildCursorBlock(QPoint topLeft) {
+    const GlyphAtlas& glyphs = session_.glyphs();
+    cursorBlock_ = new QLabel(QStringLiteral("_"), this);
+    cursorBlock_->setObjectName(QStringLiteral("cursorBlock"));
+    cursorBlock_->setMouseTracking(true);
+    cursorBlock_->installEventFilter(this);
+    cursorBlock_->setFont(glyphs.font());
+    cursorBlock_->setFixedSize(glyphs.cellWidth(), glyphs.cellHeight());
+    cursorBlock_->move(topLeft);
+    QPalette palette = cursorBlock_->palette();
+    palette.setColor(QPalette::WindowText, Qt::red);
+    cursorBlock_->setPalette(palette);
+    setBackground(cursorBlock_, Qt::red);
+}
+
+void MainWindow::buildCopyView(QPoint topLeft) {
+    const GlyphAtlas& glyphs = session_.glyphs();
+    copyView_ = new QPlainTextEdit(this);
+    copyView_->setObjectName(QStringLiteral("copyView"));
+    copyView_->setMouseTracking(true);
+    copyView_->viewport()->setMouseTracking(true);
+    copyView_->viewport()->installEventFilter(this);
+    copyView_->setGeometry(QRect(topLeft, QSize(TextScreen::kCols * glyphs.cellWidth(),
+                                                TextScreen::kRows * glyphs.cellHeight())));
+    QFont font = glyphs.font();
+    font.setBold(false);
+    font.setUnderline(false);
+    copyView_->setFont(font);
+    QPalette palette = copyView_->palette();
+    palette.setColor(QPalette::Text, Qt::black);
+    palette.setColor(QPalette::Base, QColor(192, 192, 192));
+    copyView_->setPalette(palette);
+    copyView_->setEnabled(false);
+    copyView_->hide();
+    copyView_->lower();
+}
+
+void MainWindow::buildMenu() {
+    contextMenu_ = new QMenu(this);
+    contextMenu_->setObjectName(QStringLiteral("contextMenu"));
+    connectAction_ = contextMenu_->addAction(QStringLiteral("CONNECT"), this,
+                                             &MainWindow::connectionToggleRequested);
+    connectAction_->setObjectName(QStringLiteral("connectAction"));
+    connectAction_->setToolTip(QStringLiteral("connect to remote system"));
+    disconnectAction_ = contextMenu_->addAction(QStringLiteral("DISCONNECT"), this,
+                                                &MainWindow::connectionToggleRequested);
+    disconnectAction_->setObjectName(QStringLiteral("disconnectAction"));
+    contextMenu_->addSeparator();
+    commandWindowAction_ = contextMenu_->addAction(QStringLiteral("command window"), this,
+                                                   &MainWindow::commandWindowRequested);
+    commandWindowAction_->setObjectName(QStringLiteral("commandWindowAction"));
+}
+
+// --- what the window shows -------------------------------------------------------------
+
+void MainWindow::showStatus() {
+    showBlink();
+    // One reading of the link state decides the caption and the markers alike.
+    const LinkState state = session_.link().linkState();
+    showCaption(state);
+    statusBar_.show(readStatus(state));
+    placeCursorBlock();
+}
+
+void MainWindow::showBlink() {
+    // The block is shown in the first half of every second, and kept shown through the
+    // next half after anything moved the cursor or drew.
+    const bool phase = session_.clock().ticks() % 1000 < 500;
+    if (phase == shownBlinkPhase_) return;
+    TextScreen& screen = session_.terminal().screen;
+    const bool shown = phase || screen.cursorDirty;
+    if (cursorBlock_->isVisibleTo(this) != shown) cursorBlock_->setVisible(shown);
+    screen.cursorDirty = false;
+    shownBlinkPhase_ = phase;
+}
+
+void MainWindow::showCaption(LinkState state) {
+    if (static_cast<int>(state) == shownLinkState_) return;
+    SerialLink& link = session_.link();
+    if (state == LinkState::Offline) {
+        setWindowTitle(latin1(offlineCaption()));
+        setWindowIconText(QStringLiteral("offline"));
+        link.forgetPort();
+    } else if (state == LinkState::Online) {
+        // The port name is the user's text as typed, which may be any UTF-8.
+        const std::string port = link.portName();
+        setWindowTitle(QString::fromStdString(onlineCaption(port, link.portBaud())));
+        setWindowIconText(QString::fromStdString(onlineTitle(port, link.portBaud())));
     }
-    label->setMouseTracking(true);
-    label->installEventFilter(this);
-    return label;
+    shownLinkState_ = static_cast<int>(state);
 }
 
-void MainWindow::buildLayout(Options options) {
-    setWindowTitle(QLatin1String(kProgramName));
-    shortTitle = QStringLiteral("Tarvik");
-    setWindowIconText(shortTitle);
-
-    const StartupSettings settings = readStartupSettings();
-    atlas_ = GlyphAtlas::forPreset(settings.fontSize);
-    TerminalHost& host = *this;
-    terminal_ = std::make_unique<Terminal>(*atlas_, clock_, host);
-    terminal_->attrs.defaultFg = settings.defaultFg;
-    terminal_->attrs.currentFg = settings.defaultFg;
-    terminal_->attrs.dimMode = settings.dimMode;
-    link_ = std::make_unique<SerialLink>(clock_, terminal_->pendingError, terminal_->ticks);
-
-    const int w = atlas_->cellWidth();
-    const int h = atlas_->cellHeight();
-    const QPoint layerTopLeft(0, positionLabel->height() + 2);
-
-    textView = new TextLayerView(terminal_->textLayer, this);
-    textView->move(layerTopLeft);
-    overlayView = new OverlayView(terminal_->gfx, this);
-    overlayView->move(layerTopLeft);
-
-    cursorBlock->setFont(atlas_->font());
-    cursorBlock->setFixedSize(w, h);
-    cursorBlock->move(layerTopLeft);
-    QPalette cursorPalette = cursorBlock->palette();
-    cursorPalette.setColor(QPalette::WindowText, Qt::red);
-    cursorBlock->setPalette(cursorPalette);
-    SetBackground(cursorBlock, Qt::red);
-
-    copyView->setGeometry(QRect(layerTopLeft, QSize(80 * w, 24 * h)));
-    QFont memoFont = atlas_->font();
-    memoFont.setBold(false);
-    memoFont.setUnderline(false);
-    copyView->setFont(memoFont);
-    QPalette memoPalette = copyView->palette();
-    memoPalette.setColor(QPalette::Text, Qt::black);
-    memoPalette.setColor(QPalette::Base, QColor(192, 192, 192));
-    copyView->setPalette(memoPalette);
-
-    SetBackground(onlineLabel, QColor(0, 255, 0));
-    SetBackground(loggingLabel, QColor(255, 255, 0));
-    SetBackground(pasteLabel, QColor(0, 255, 255));
-    SetBackground(ringFillLabel, QColor(192, 192, 192));
-
-    copyView->setEnabled(false);
-    copyView->hide();
-    copyView->lower();
-
-    textView->raise();
-    overlayView->raise();
-    cursorBlock->raise();
-
-    terminal_->startUp();
-    overlayView->hide();
-
-    // The window fits its controls and cannot be resized.
-    int right = textView->geometry().right();
-    for (QLabel* label : labels()) right = std::max(right, label->geometry().right());
-    setFixedSize(right + 1, textView->geometry().bottom() + 1);
-
-    checkThread_ = std::make_unique<UnplugWatch>(*link_);
-
-    if (options.watchDevices) {
-        deviceMonitor_ = new DeviceChangeMonitor(this);
-        connect(deviceMonitor_, &DeviceChangeMonitor::deviceChanged, this,
-                &MainWindow::onDeviceChanged);
-    }
-    if (options.startTimers) {
-        pollTimer->start();
-        drainTimer->start();
-        pasteTimer->start();
-    }
+StatusReading MainWindow::readStatus(LinkState state) const {
+    const Terminal& terminal = session_.terminal();
+    const TextScreen& screen = terminal.screen;
+    const Clock& clock = session_.clock();
+    const PasteSender& paste = session_.paste();
+    return {
+        .lastShown = screen.lastShownChar,
+        .cursorRow = screen.cursorRow,
+        .cursorCol = screen.cursorCol,
+        .lastKey = session_.lastKey(),
+        .msSinceReceive = clock.ticksSince(terminal.ticks().lastRxTick),
+        .msSinceSend = clock.ticksSince(terminal.ticks().lastTxTick),
+        .msSinceSync = clock.ticksSince(terminal.ticks().lastSyncTick),
+        .ringFillPercent = terminal.ring.fillPercent(),
+        .offline = state == LinkState::Offline,
+        .logging = session_.logging(),
+        .pasteSize = paste.pasteSize,
+        .pastePos = paste.pastePos,
+        .mouseCol = session_.mouse().mouseCol,
+        .mouseRow = session_.mouse().mouseRow,
+    };
 }
 
-void MainWindow::setSecondaryWindows(CommandLogWindow* commandWindow,
-                                     ConnectDialog* connectDialog) {
-    commandWindow_ = commandWindow;
-    connectDialog_ = connectDialog;
+void MainWindow::placeCursorBlock() {
+    // A cursor waiting past the last column (81) stands over column 80.
+    const TextScreen& screen = session_.terminal().screen;
+    const int col = std::clamp(screen.cursorCol, 1, TextScreen::kCols);
+    const int row = std::clamp(screen.cursorRow, 1, TextScreen::kRows);
+    const QPoint at(textView_->x() + (col - 1) * session_.glyphs().cellWidth(),
+                    textView_->y() + (row - 1) * session_.glyphs().cellHeight());
+    if (cursorBlock_->pos() != at) cursorBlock_->move(at);
 }
 
-// --- status line ----------------------------------------------------------------------
-
-void MainWindow::setLabelText(QLabel* label, const std::string& text) {
-    const QString q = Latin1(text);
-    if (label->text() == q) return;
-    label->setText(q);
-    if (label->minimumWidth() != label->maximumWidth()) label->adjustSize();
-}
-
-void MainWindow::setLabelColour(QLabel* label, std::uint32_t rgb) {
-    const QColor colour(static_cast<QRgb>(rgb));
-    if (label->palette().color(QPalette::Window) != colour) SetBackground(label, colour);
-}
-
-void MainWindow::setVisibleIfChanged(QWidget* widget, bool visible) {
-    if (widget->isVisibleTo(this) != visible) widget->setVisible(visible);
-}
-
-void MainWindow::onPollTick() {
-    updateStatus();
-    readStep(*link_, terminal_->ring);
-    link_->breakStep(pollTimer->interval());
-    refreshLayers();
-}
-
-void MainWindow::updateStatus() {
-    Terminal& t = *terminal_;
-    TextScreen& screen = t.screen;
-
-    // Blink: shown in the first half of every second, and kept shown through the next half
-    // after anything moved the cursor or drew.
-    blinkPhase = clock_.ticks() % 1000 < 500;
-    if (blinkPhase != shownBlinkPhase) {
-        setVisibleIfChanged(cursorBlock, blinkPhase || screen.cursorDirty);
-        screen.cursorDirty = false;
-        shownBlinkPhase = blinkPhase;
-    }
-
-    // One reading of the link state decides the caption and becomes the shown state.
-    const LinkState state = link_->linkState();
-    if (static_cast<int>(state) != shownLinkState) {
-        if (state == LinkState::Offline) {
-            setWindowTitle(Latin1(offlineCaption()));
-            shortTitle = QStringLiteral("offline");
-            link_->forgetPort();
-        } else if (state == LinkState::Online) {
-            // The port name is the user's text as typed, which may be any UTF-8.
-            const std::string port = link_->portName();
-            setWindowTitle(QString::fromStdString(onlineCaption(port, link_->portBaud())));
-            shortTitle = QString::fromStdString(onlineTitle(port, link_->portBaud()));
-        }
-        setWindowIconText(shortTitle);
-        shownLinkState = static_cast<int>(state);
-    }
-    const bool notOffline = state != LinkState::Offline;
-
-    setLabelText(positionLabel, cursorStatusText(screen.lastShownChar, screen.cursorRow,
-                                                 screen.cursorCol, lastKey));
-    setLabelText(rxAgeLabel, elapsedText(clock_.ticksSince(t.ticks.lastRxTick)));
-    setVisibleIfChanged(rxAgeLabel, notOffline);
-    setLabelText(txAgeLabel, elapsedText(clock_.ticksSince(t.ticks.lastTxTick)));
-    setVisibleIfChanged(txAgeLabel, notOffline);
-    const int fill = t.ring.fillPercent();
-    setLabelText(ringFillLabel, ringFillText(fill));
-    setLabelColour(ringFillLabel, ringFillColour(fill));
-    setVisibleIfChanged(onlineLabel, notOffline);
-    setVisibleIfChanged(loggingLabel, loggingOn);
-    setLabelText(pasteLabel, pasteQueueText(paste.pasteSize, paste.pastePos));
-    setLabelColour(pasteLabel, pasteModeColour(clock_.ticksSince(t.ticks.lastSyncTick)));
-    setVisibleIfChanged(pasteLabel, paste.pastePos != 0);
-    setLabelText(mouseCellLabel, mouseCellText(mouse.mouseCol, mouse.mouseRow));
-
-    const QPoint cursorAt(textView->x() + (std::clamp(screen.cursorCol, 1, 80) - 1) * cellWidth(),
-                          textView->y() + (std::clamp(screen.cursorRow, 1, 24) - 1) * cellHeight());
-    if (cursorBlock->pos() != cursorAt) cursorBlock->move(cursorAt);
-
-    if (commandWindow_ != nullptr && commandWindow_->isVisible()) {
-        commandWindow_->setStatus(Latin1(
-            commandStatusText(t.attrs.currentFg, t.attrs.currentBg, screen.marginTop,
-                              screen.marginBottom, t.escape.mouseReporting, t.escape.mouseMode)));
+void MainWindow::showLayers() {
+    Terminal& terminal = session_.terminal();
+    textView_->refresh(terminal.textLayer);
+    overlayView_->refresh();
+    if (overlayView_->isVisibleTo(this) != terminal.overlayVisible) {
+        overlayView_->setVisible(terminal.overlayVisible);
     }
 }
 
-void MainWindow::refreshLayers() {
-    textView->refresh(terminal_->textLayer);
-    overlayView->refresh();
-    setVisibleIfChanged(overlayView, terminal_->overlayVisible);
-    if (commandWindow_ != nullptr && commandWindow_->isVisible()) commandWindow_->followLog();
-}
-
-// --- the other timers -------------------------------------------------------------------
-
-void MainWindow::onDrainTick() {
-    terminal_->drain();
-    refreshLayers();
-}
-
-void MainWindow::onPasteTick() {
-    // The paste sender's tick; nothing is queued until pasting is offered.
-}
-
-void MainWindow::onDevicesSettled() {
-    settleTimer->stop();
-    if (link_->linkState() == LinkState::Online) link_->setLinkState(LinkState::Checking);
-}
-
-void MainWindow::onDeviceChanged() {
-    // Every notification starts the second afresh: a burst is checked once, after its last.
-    settleTimer->stop();
-    settleTimer->start();
-}
-
-void MainWindow::shutDown() {
-    if (closed_) return;
-    closed_ = true;
-    if (link_->linkState() != LinkState::Offline) link_->disconnect();
-    loggingOn = false;
-    QThread::msleep(200);
-}
-
-void MainWindow::closeEvent(QCloseEvent* event) {
-    shutDown();
-    event->accept();
-    QCoreApplication::quit();
-}
-
-// --- the terminal's world ---------------------------------------------------------------
-
-bool MainWindow::sendToDevice(std::span<const std::uint8_t> bytes) {
-    return link_->write(bytes);
-}
-
-void MainWindow::beep(int, int) {
-    QApplication::beep();
-}
-
-void MainWindow::showMessage(const std::string& text) {
-    services_.showMessage(QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())));
-}
-
-// --- keyboard ---------------------------------------------------------------------------
-
-void MainWindow::sendIfAllowed(std::string_view text) {
-    if (link_->linkState() != LinkState::Online || paste.pastePos != 0 || text.empty()) return;
-    link_->write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
-}
-
-void MainWindow::onTypedByte(std::uint8_t key) {
-    if (!copyView->isHidden()) return;
-    lastKey = key;
-    if (paste.pastePos != 0) return;
-    switch (link_->linkState()) {
-        case LinkState::Offline:
-            terminal_->screen.put(key);
-            break;
-        case LinkState::Online:
-            link_->write({&key, 1});
-            break;
-        case LinkState::Checking:
-            break;
-    }
-}
-
-void MainWindow::onKeyDown(int virtualKey) {
-    if (!copyView->isHidden()) return;
-    sendIfAllowed(keyDownText(virtualKey));
-}
-
-void MainWindow::onKeyUp(int& virtualKey, bool shift, bool /*alt*/) {
-    if (!copyView->isHidden()) return;
-    const std::string_view text = functionKeyText(virtualKey, shift);
-    if (virtualKey == vk::F10) virtualKey = 0;
-    sendIfAllowed(text);
-}
+// --- keyboard --------------------------------------------------------------------------
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
-    // A key going down (auto-repeat included) sends its sequence, then the character it
-    // types, as the two messages of a key press arrive on a desktop that has both.
-    onKeyDown(virtualKeyFromQt(event->key()));
-    if (const auto typed = typedByte(event->key(), event->modifiers(), event->text())) {
-        onTypedByte(*typed);
-    }
     event->accept();
+    if (copyViewShown()) return;
+    // A key going down (auto-repeat included) sends its cursor or editing sequence first,
+    // then the character it types, if it types one.
+    session_.sendKeyText(keyDownText(virtualKeyFromQt(event->key())));
+    if (const auto typed = typedByte(event->key(), event->modifiers(), event->text())) {
+        session_.typeByte(*typed);
+    }
 }
 
 void MainWindow::keyReleaseEvent(QKeyEvent* event) {
     // Function keys go once, on the final release: the releases of auto-repeat are not.
     event->accept();
-    if (event->isAutoRepeat()) return;
-    int virtualKey = virtualKeyFromQt(event->key());
-    onKeyUp(virtualKey, event->modifiers().testFlag(Qt::ShiftModifier),
-            event->modifiers().testFlag(Qt::AltModifier));
+    if (event->isAutoRepeat() || copyViewShown()) return;
+    session_.sendKeyText(functionKeyText(virtualKeyFromQt(event->key()),
+                                         event->modifiers().testFlag(Qt::ShiftModifier)));
 }
 
 bool MainWindow::focusNextPrevChild(bool) {
     return false;
 }
 
-// --- mouse ------------------------------------------------------------------------------
+// --- mouse -----------------------------------------------------------------------------
 
-void MainWindow::onMousePress(QWidget* sender, Qt::MouseButton button, int x, int y) {
-    const TextScreen& screen = terminal_->screen;
-    const CellPos cell = sender == cursorBlock ? cursorCell(screen.cursorCol, screen.cursorRow)
-                                               : cellAtPoint(x, y, textView->x(), textView->y(),
-                                                             cellWidth(), cellHeight());
-    const std::string report = mouse.onMousePress(
-        link_->linkState() == LinkState::Online, terminal_->escape.mouseReporting,
-        terminal_->escape.mouseMode, button == Qt::LeftButton, paste.pastePos != 0, cell);
-    if (!report.empty()) {
-        link_->write({reinterpret_cast<const std::uint8_t*>(report.data()), report.size()});
+CellPos MainWindow::cellAt(QWidget* sender, int x, int y) const {
+    if (sender == cursorBlock_) {
+        const TextScreen& screen = session_.terminal().screen;
+        return cursorCell(screen.cursorCol, screen.cursorRow);
     }
-}
-
-void MainWindow::onMouseMove(QWidget* sender, int x, int y) {
-    const TextScreen& screen = terminal_->screen;
-    mouse.onMouseMove(sender == cursorBlock ? cursorCell(screen.cursorCol, screen.cursorRow)
-                                            : cellAtPoint(x, y, textView->x(), textView->y(),
-                                                          cellWidth(), cellHeight()));
-}
-
-void MainWindow::onWheel(int delta) {
-    const std::string_view text = wheelText(link_->linkState() == LinkState::Online, delta);
-    if (!text.empty()) {
-        link_->write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
-    }
+    // The point is in the sender's own coordinates, measured from the text layer's corner.
+    return cellAtPoint(x, y, textView_->x(), textView_->y(), session_.glyphs().cellWidth(),
+                       session_.glyphs().cellHeight());
 }
 
 void MainWindow::mousePressEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
-    onMousePress(this, event->button(), p.x(), p.y());
+    session_.pressMouse(event->button() == Qt::LeftButton, cellAt(this, p.x(), p.y()));
     // Qt sends the popup menu's event only for a press nobody took.
     if (event->button() != Qt::LeftButton) event->ignore();
 }
 
 void MainWindow::mouseMoveEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
-    onMouseMove(this, p.x(), p.y());
+    session_.moveMouse(cellAt(this, p.x(), p.y()));
 }
 
 void MainWindow::wheelEvent(QWheelEvent* event) {
-    onWheel(event->angleDelta().y());
+    session_.turnWheel(event->angleDelta().y());
     event->accept();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    // The cursor block takes presses and moves for the window; the status labels and the
+    // The cursor block takes presses and moves for the window; the status fields and the
     // select-and-copy view report moves in their own coordinates.
-    QWidget* sender = watched == copyView->viewport() ? copyView : qobject_cast<QWidget*>(watched);
+    // Filtered events come while the window is still being built, before the copy view.
+    const bool fromCopyView = copyView_ != nullptr && watched == copyView_->viewport();
+    QWidget* sender = fromCopyView ? copyView_ : qobject_cast<QWidget*>(watched);
     if (sender != nullptr && event->type() == QEvent::MouseMove) {
         const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
-        onMouseMove(sender, p.x(), p.y());
+        session_.moveMouse(cellAt(sender, p.x(), p.y()));
         return true;
     }
-    if (watched == cursorBlock && event->type() == QEvent::MouseButtonPress) {
+    if (watched == cursorBlock_ && event->type() == QEvent::MouseButtonPress) {
         const auto* mouseEvent = static_cast<QMouseEvent*>(event);
-        const QPoint p = mouseEvent->position().toPoint();
-        onMousePress(cursorBlock, mouseEvent->button(), p.x(), p.y());
+        session_.pressMouse(mouseEvent->button() == Qt::LeftButton, cellAt(cursorBlock_, 0, 0));
         return mouseEvent->button() == Qt::LeftButton;
     }
     return QWidget::eventFilter(watched, event);
 }
 
-// --- popup menu -------------------------------------------------------------------------
+// --- popup menu and closing ------------------------------------------------------------
 
 void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
     updateContextMenu();
-    contextMenu->popup(event->globalPos());
+    contextMenu_->popup(event->globalPos());
 }
 
 void MainWindow::updateContextMenu() {
-    const LinkState state = link_->linkState();
-    connectAction->setVisible(state == LinkState::Offline);
-    disconnectAction->setVisible(state != LinkState::Offline);
-    disconnectAction->setEnabled(state != LinkState::Checking);
+    const LinkState state = session_.link().linkState();
+    connectAction_->setVisible(state == LinkState::Offline);
+    disconnectAction_->setVisible(state != LinkState::Offline);
+    disconnectAction_->setEnabled(state != LinkState::Checking);
 }
 
-void MainWindow::showCommandWindow() {
-    if (commandWindow_ == nullptr) return;
-    commandWindow_->show();
-    commandWindow_->raise();
-    commandWindow_->activateWindow();
-}
-
-// --- connect ----------------------------------------------------------------------------
-
-QStringList MainWindow::listSerialPorts() {
-    return sortPortNames(services_.serialPortNames());
-}
-
-bool MainWindow::choosePort(QString& choice) {
-    const PortAndSpeed wanted = dialogPreselection(choice.toStdString());
-    const QStringList ports = listSerialPorts();
-    connectDialog_->portBox->clear();
-    connectDialog_->portBox->addItems(ports);
-    if (ports.isEmpty()) {
-        services_.showMessage(QStringLiteral("No Serial Ports Found"));
-        return false;
-    }
-    std::vector<std::string> portItems;
-    for (const QString& p : ports) portItems.push_back(p.toStdString());
-    std::vector<std::string> speedItems(std::begin(kSpeeds), std::end(kSpeeds));
-    connectDialog_->portBox->setCurrentIndex(preselectIndex(portItems, wanted.port, 0));
-    connectDialog_->speedBox->setCurrentIndex(
-        preselectIndex(speedItems, wanted.speed, kDefaultSpeedIndex));
-    if (!services_.runDialog(*connectDialog_)) return false;
-    choice = connectDialog_->portBox->currentText() + QLatin1Char(':') +
-             connectDialog_->speedBox->currentText();
-    return true;
-}
-
-void MainWindow::toggleConnection() {
-    // The Shift key as it is now decides how every attempt below asks.
-    const bool typed = services_.shiftHeld();
-    QString choice = ProgramSettings().value(QStringLiteral("CommPort")).toString();
-
-    if (link_->linkState() == LinkState::Online) {
-        link_->disconnect();
-        return;
-    }
-    for (;;) {
-        const bool accepted = typed
-                                  ? services_.askText(QStringLiteral("CONNECT"),
-                                                      QStringLiteral("enter <port>:<baud>"), choice)
-                                  : choosePort(choice);
-        if (accepted) {
-            if (const auto split = splitChoice(choice.toStdString())) {
-                link_->open(split->port, modeText(split->speed));
-            }
-        }
-        if (link_->linkState() == LinkState::Online) {
-            QSettings settings = ProgramSettings();
-            settings.setValue(QStringLiteral("CommPort"), choice);
-            return;
-        }
-        if (!accepted) return;
-    }
+void MainWindow::closeEvent(QCloseEvent* event) {
+    session_.shutDown();
+    event->accept();
+    QCoreApplication::quit();
 }
 
 }  // namespace tarvik

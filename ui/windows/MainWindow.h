@@ -1,124 +1,56 @@
-// The main window: the text layer with the graphics overlay above it, the blinking cursor
-// block, the status line across the top, the popup menu, and the four timers that drive
-// everything. It turns Qt's events into the terminal's handlers.
+// The main window: the status line across the top, under it the text layer with the
+// graphics overlay above it and the blinking cursor block, the select-and-copy view, and
+// the popup menu. It shows a Session and passes the user's keys and mouse to it; it owns
+// none of the session's parts.
 #pragma once
 
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QTimer>
 #include <QWidget>
-#include <array>
 #include <cstdint>
-#include <memory>
-#include <span>
-#include <string_view>
 
-#include "core/Clock.h"
-#include "core/Host.h"
 #include "input/MouseReporter.h"
 #include "serial/SerialLink.h"
-#include "terminal/Terminal.h"
-#include "transfer/PasteSender.h"
-#include "ui/render/GlyphAtlas.h"
 #include "ui/render/LayerViews.h"
-#include "ui/windows/UiServices.h"
+#include "ui/session/Session.h"
+#include "ui/windows/StatusBar.h"
 
 namespace tarvik {
 
-class CommandLogWindow;
-class ConnectDialog;
-class UnplugWatch;
-class DeviceChangeMonitor;
-
-// The three settings start-up reads; a value that is missing or not accepted leaves the
-// built-in one.
-struct StartupSettings {
-    int fontSize = 9;
-    int defaultFg = 7;
-    int dimMode = 0;
-};
-StartupSettings readStartupSettings();
-
-class MainWindow : public QWidget, private TerminalHost {
+class MainWindow : public QWidget {
     Q_OBJECT
   public:
-    struct Options {
-        // Tests drive the handlers themselves on a fake clock.
-        bool startTimers = true;
-        // Tests leave the system's device notifications out.
-        bool watchDevices = true;
-    };
-
-    MainWindow(UiServices& services, const Clock& clock, Options options,
-               QWidget* parent = nullptr);
-    MainWindow(UiServices& services, const Clock& clock) : MainWindow(services, clock, Options{}) {}
+    explicit MainWindow(Session& session, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // The two windows created after this one.
-    void setSecondaryWindows(CommandLogWindow* commandWindow, ConnectDialog* connectDialog);
+    // The short title of the running program: the text the desktop shows for the window
+    // where there is no room for the whole caption (a task bar, a window list).
+    QString shortTitle() const { return windowIconText(); }
 
-    // Handlers.
-    void onPollTick();
-    void onDrainTick();
-    void onPasteTick();
-    void onDevicesSettled();
-    void onDeviceChanged();
-    void shutDown();
-    void onTypedByte(std::uint8_t key);
-    void onKeyDown(int virtualKey);
-    void onKeyUp(int& virtualKey, bool shift, bool alt);
-    void onMousePress(QWidget* sender, Qt::MouseButton button, int x, int y);
-    void onMouseMove(QWidget* sender, int x, int y);
-    void onWheel(int delta);
+    StatusBar& statusBar() { return statusBar_; }
+    QLabel* cursorBlock() const { return cursorBlock_; }
+    TextLayerView* textView() const { return textView_; }
+    OverlayView* overlayView() const { return overlayView_; }
+    QPlainTextEdit* copyView() const { return copyView_; }
+    QMenu* contextMenu() const { return contextMenu_; }
+    QAction* connectAction() const { return connectAction_; }
+    QAction* disconnectAction() const { return disconnectAction_; }
+    QAction* commandWindowAction() const { return commandWindowAction_; }
+
+    // The status line, the caption and the cursor block, from one reading of the session.
+    void showStatus();
+    // The layers' new pixels, and the overlay shown or hidden.
+    void showLayers();
+    // The popup menu's entries for the link state as it is now.
     void updateContextMenu();
-    void toggleConnection();
-    void showCommandWindow();
-    bool choosePort(QString& choice);
-    QStringList listSerialPorts();
 
-    Terminal& terminal() { return *terminal_; }
-    SerialLink& link() { return *link_; }
-    const GlyphAtlas& glyphs() const { return *atlas_; }
-    int cellWidth() const { return atlas_->cellWidth(); }
-    int cellHeight() const { return atlas_->cellHeight(); }
-
-    // The short title of the running program, the counterpart of a task-bar button's text.
-    QString shortTitle;
-
-    std::array<QLabel*, 8> labels() const {
-        return {positionLabel, rxAgeLabel,   txAgeLabel, ringFillLabel,
-                onlineLabel,   loggingLabel, pasteLabel, mouseCellLabel};
-    }
-    QLabel* positionLabel;
-    QLabel* rxAgeLabel;
-    QLabel* txAgeLabel;
-    QLabel* ringFillLabel;
-    QLabel* onlineLabel;
-    QLabel* loggingLabel;
-    QLabel* pasteLabel;
-    QLabel* mouseCellLabel;
-    QLabel* cursorBlock;
-    TextLayerView* textView = nullptr;
-    OverlayView* overlayView = nullptr;
-    QPlainTextEdit* copyView;
-    QTimer* pollTimer;
-    QTimer* drainTimer;
-    QTimer* pasteTimer;
-    QTimer* settleTimer;
-    QMenu* contextMenu;
-    QAction* connectAction;
-    QAction* disconnectAction;
-    QAction* commandWindowAction;
-
-    bool blinkPhase = false;
-    bool shownBlinkPhase = false;
-    int shownLinkState = -1;
-    std::uint8_t lastKey = 0;
-    bool loggingOn = false;  // the capture file sets it while a capture runs
-    PasteSender paste;
-    MouseReporter mouse;
+  signals:
+    // The menu's CONNECT or DISCONNECT.
+    void connectionToggleRequested();
+    // The menu's "command window".
+    void commandWindowRequested();
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -133,31 +65,36 @@ class MainWindow : public QWidget, private TerminalHost {
     bool focusNextPrevChild(bool next) override;
 
   private:
-    void buildLayout(Options options);
-    QLabel* makeLabel(const char* name, int left, const char* caption, const char* hint,
-                      int fixedWidth);
-    void setLabelText(QLabel* label, const std::string& text);
-    void setLabelColour(QLabel* label, std::uint32_t rgb);
-    void setVisibleIfChanged(QWidget* widget, bool visible);
-    void refreshLayers();
-    void updateStatus();
-    // Sends a text to the device if the link is Online, no paste runs and it is not empty.
-    void sendIfAllowed(std::string_view text);
+    void buildLayers(QPoint topLeft);
+    void buildCursorBlock(QPoint topLeft);
+    void buildCopyView(QPoint topLeft);
+    void buildMenu();
 
-    bool sendToDevice(std::span<const std::uint8_t> bytes) override;
-    void beep(int frequencyHz, int durationMs) override;
-    void showMessage(const std::string& text) override;
+    void showBlink();
+    void showCaption(LinkState state);
+    void placeCursorBlock();
+    StatusReading readStatus(LinkState state) const;
 
-    UiServices& services_;
-    const Clock& clock_;
-    std::unique_ptr<GlyphAtlas> atlas_;
-    std::unique_ptr<Terminal> terminal_;
-    std::unique_ptr<SerialLink> link_;
-    std::unique_ptr<UnplugWatch> checkThread_;
-    DeviceChangeMonitor* deviceMonitor_ = nullptr;
-    CommandLogWindow* commandWindow_ = nullptr;
-    ConnectDialog* connectDialog_ = nullptr;
-    bool closed_ = false;
+    // The cell under (x, y) of `sender`: the cursor's own cell for the cursor block.
+    CellPos cellAt(QWidget* sender, int x, int y) const;
+    // While the select-and-copy view is up, keys go to it and not to the device.
+    bool copyViewShown() const { return !copyView_->isHidden(); }
+
+    Session& session_;
+    // The widgets before the status bar: its fields send events to this window's filter
+    // while they are made, and the filter looks at these.
+    QLabel* cursorBlock_ = nullptr;
+    TextLayerView* textView_ = nullptr;
+    OverlayView* overlayView_ = nullptr;
+    QPlainTextEdit* copyView_ = nullptr;
+    QMenu* contextMenu_ = nullptr;
+    QAction* connectAction_ = nullptr;
+    QAction* disconnectAction_ = nullptr;
+    QAction* commandWindowAction_ = nullptr;
+    StatusBar statusBar_;
+
+    bool shownBlinkPhase_ = false;
+    int shownLinkState_ = -1;  // none yet
 };
 
 }  // namespace tarvik

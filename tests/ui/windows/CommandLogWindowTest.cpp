@@ -11,36 +11,35 @@ class CommandWindow : public WindowTest {
   protected:
     void SetUp() override { open(); }
     void receive(std::string_view bytes) {
-        form1->terminal().receive(
-            {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
-        form1->onDrainTick();
+        terminal().receive({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+        session().onDrainTick();
     }
-    QStringList shownLines() { return form2->logList->toPlainText().split('\n'); }
+    QStringList shownLines() { return commandWindow().logList()->toPlainText().split('\n'); }
 };
 
 TEST_F(CommandWindow, RecordsOnlyWhileShown) {
-    EXPECT_EQ(form2->windowTitle(), "VT and GFX  Commands");
+    EXPECT_EQ(commandWindow().windowTitle(), "VT and GFX  Commands");
     receive("\x1b[2J");
-    EXPECT_EQ(form1->terminal().log.counter(), 0);
+    EXPECT_EQ(terminal().log.counter(), 0);
 
-    form1->commandWindowAction->trigger();  // the menu entry
-    EXPECT_TRUE(form2->isVisible());
+    window().commandWindowAction()->trigger();  // the menu entry
+    EXPECT_TRUE(commandWindow().isVisible());
     receive("\x1b[2J\x1b[5q\x10PLOT 1,2\r");
     EXPECT_EQ(shownLines(), (QStringList{"000001  PASS: <ESC>[2J", "000002  FAIL: <ESC>[5q",
                                          "000003  PASS: <DLE>PLOT 1,2"}));
 
     // Closing hides it; what comes meanwhile is not counted, and reopening shows the list.
-    form2->close();
-    EXPECT_FALSE(form2->isVisible());
+    commandWindow().close();
+    EXPECT_FALSE(commandWindow().isVisible());
     receive("\x1b[H");
-    form1->showCommandWindow();
+    program->showCommandWindow();
     receive("\x1b[K");
     EXPECT_EQ(shownLines().size(), 4);
     EXPECT_EQ(shownLines().last(), "000004  PASS: <ESC>[K");
 }
 
 TEST_F(CommandWindow, FollowsTheLogPastItsLengthAndStaysAtTheEnd) {
-    form1->showCommandWindow();
+    program->showCommandWindow();
     std::string many;
     for (int i = 0; i < 400; ++i) many += "\x1b[H";
     for (int round = 0; round < 3; ++round) receive(many);
@@ -54,17 +53,17 @@ TEST_F(CommandWindow, FollowsTheLogPastItsLengthAndStaysAtTheEnd) {
     ASSERT_EQ(lines.size(), 999);
     EXPECT_EQ(lines.first(), "000204  PASS: <ESC>[H");
     EXPECT_EQ(lines.last(), "001202  PASS: <ESC>[B");
-    const QScrollBar* bar = form2->logList->verticalScrollBar();
+    const QScrollBar* bar = commandWindow().logList()->verticalScrollBar();
     EXPECT_EQ(bar->value(), bar->maximum());
 }
 
 TEST_F(CommandWindow, StatusShowsColoursMarginsAndMouseMode) {
-    form1->showCommandWindow();
-    form1->onPollTick();
-    EXPECT_EQ(form2->stateLabel->text(), "FG=7  BG=0  TM=01  BM=24");
+    program->showCommandWindow();
+    session().onPollTick();
+    EXPECT_EQ(commandWindow().stateLabel()->text(), "FG=7  BG=0  TM=01  BM=24");
     receive("\x1b[33;44m\x1b[3;20r\x1b[?9h\x1b[?1006h");
-    form1->onPollTick();
-    EXPECT_EQ(form2->stateLabel->text(), "FG=3  BG=4  TM=03  BM=20  SGR");
+    session().onPollTick();
+    EXPECT_EQ(commandWindow().stateLabel()->text(), "FG=3  BG=4  TM=03  BM=20  SGR");
 }
 
 TEST(CommandLogLine, ControlBytesShowAsTheirPictures) {

@@ -26,10 +26,10 @@ class UnplugWatch : public WindowTest {
 TEST_F(UnplugWatch, ABurstOfNotificationsIsCheckedOnceASecondAfterTheLast) {
     Pty pty;
     connectTo(pty);
-    QSignalSpy expired(form1->settleTimer, &QTimer::timeout);
+    QSignalSpy expired(&session().settleTimer(), &QTimer::timeout);
     for (int i = 0; i < 5; ++i) {
         if (i > 0) QTest::qWait(300);
-        form1->onDeviceChanged();
+        session().onDeviceChanged();
     }
     QElapsedTimer sinceLast;
     sinceLast.start();
@@ -37,10 +37,10 @@ TEST_F(UnplugWatch, ABurstOfNotificationsIsCheckedOnceASecondAfterTheLast) {
     EXPECT_GE(sinceLast.elapsed(), 990);
     EXPECT_EQ(expired.count(), 1);
     // The port still answers: back to Online, nothing to say.
-    ASSERT_TRUE(waitFor([&] { return form1->link().linkState() == LinkState::Online; }));
+    ASSERT_TRUE(waitFor([&] { return link().linkState() == LinkState::Online; }));
     QTest::qWait(300);
     EXPECT_EQ(expired.count(), 1);
-    form1->onDrainTick();
+    session().onDrainTick();
     EXPECT_TRUE(services.messages.empty());
 }
 
@@ -48,14 +48,14 @@ TEST_F(UnplugWatch, BytesThatCameWhileCheckingAreShownAfterInOrder) {
     Pty pty;
     connectTo(pty);
     pty.send("one ");
-    form1->onPollTick();
-    form1->link().setLinkState(LinkState::Checking);
+    session().onPollTick();
+    link().setLinkState(LinkState::Checking);
     pty.send("two");
-    form1->onPollTick();  // nothing is read while the port is checked
-    EXPECT_EQ(form1->terminal().ring.fillPercent(), 0);
-    ASSERT_TRUE(waitFor([&] { return form1->link().linkState() == LinkState::Online; }));
-    form1->onPollTick();
-    form1->onDrainTick();
+    session().onPollTick();  // nothing is read while the port is checked
+    EXPECT_EQ(terminal().ring.fillPercent(), 0);
+    ASSERT_TRUE(waitFor([&] { return link().linkState() == LinkState::Online; }));
+    session().onPollTick();
+    session().onDrainTick();
     EXPECT_EQ(row(1), "one two");
     EXPECT_TRUE(services.messages.empty());
 }
@@ -63,37 +63,37 @@ TEST_F(UnplugWatch, BytesThatCameWhileCheckingAreShownAfterInOrder) {
 TEST_F(UnplugWatch, ThePortGoneIsReportedAsUnpluggedAndGoesOffline) {
     Pty pty;
     connectTo(pty);
-    form1->onPollTick();
+    session().onPollTick();
     // The read step is not run here, so only the check can notice.
     pty.closeMaster();
     QElapsedTimer sinceChange;
     sinceChange.start();
-    form1->onDeviceChanged();
-    ASSERT_TRUE(waitFor([&] { return form1->link().linkState() == LinkState::Offline; }));
+    session().onDeviceChanged();
+    ASSERT_TRUE(waitFor([&] { return link().linkState() == LinkState::Offline; }));
     EXPECT_GE(sinceChange.elapsed(), 990);
-    form1->onDrainTick();
+    session().onDrainTick();
     EXPECT_EQ(services.messages, std::vector<std::string>{"Serial I/O error: USB port unplugged"});
-    form1->onPollTick();
-    EXPECT_EQ(form1->shortTitle, "offline");
+    session().onPollTick();
+    EXPECT_EQ(window().shortTitle(), "offline");
 }
 
 TEST_F(UnplugWatch, AChangeWhileOfflineDoesNothing) {
-    QSignalSpy expired(form1->settleTimer, &QTimer::timeout);
-    form1->onDeviceChanged();
+    QSignalSpy expired(&session().settleTimer(), &QTimer::timeout);
+    session().onDeviceChanged();
     ASSERT_TRUE(waitFor([&] { return expired.count() > 0; }));
     QTest::qWait(200);
-    EXPECT_EQ(form1->link().linkState(), LinkState::Offline);
-    form1->onDrainTick();
+    EXPECT_EQ(link().linkState(), LinkState::Offline);
+    session().onDrainTick();
     EXPECT_TRUE(services.messages.empty());
 }
 
 TEST_F(UnplugWatch, ABreakWithNoPortOpenEndsQuietly) {
-    form1->link().requestBreak();
+    link().requestBreak();
     for (int tick = 1; tick <= 14; ++tick) {
-        form1->onPollTick();
-        EXPECT_EQ(form1->link().breakTimer(), tick < 14 ? tick * 15 : -1) << tick;
+        session().onPollTick();
+        EXPECT_EQ(link().breakTimer(), tick < 14 ? tick * 15 : -1) << tick;
     }
-    form1->onDrainTick();
+    session().onDrainTick();
     EXPECT_TRUE(services.messages.empty());
 }
 

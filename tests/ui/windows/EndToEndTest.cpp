@@ -27,38 +27,40 @@ class EndToEnd : public WindowTest {
 
 TEST_F(EndToEnd, DeviceAndUserTalkThroughThePort) {
     Pty pty;
-    form1 = std::make_unique<MainWindow>(services, realClock, MainWindow::Options{true, false});
-    form1->show();
+    programClock = &realClock;
+    open({.startTimers = true, .watchDevices = false});
+    window().show();
     connectTo(pty);
 
     pty.send("\x1b[2J\x1b[31mHi\x1b[0m\x05\x1b[6n");
     EXPECT_EQ(receiveUntil(pty, "\x1b[1;3R"), "\x06\x1b[1;3R");
     EXPECT_EQ(row(1), "Hi");
     // The H is drawn in red on black: its cell holds those two colours and no other.
-    const TextLayer& layer = form1->terminal().textLayer;
+    const TextLayer& layer = terminal().textLayer;
     std::set<Pixel> colours;
-    for (int y = 0; y < form1->cellHeight(); ++y) {
-        for (int x = 0; x < form1->cellWidth(); ++x) colours.insert(layer.pixel(x, y));
+    for (int y = 0; y < session().glyphs().cellHeight(); ++y) {
+        for (int x = 0; x < session().glyphs().cellWidth(); ++x) colours.insert(layer.pixel(x, y));
     }
     const Pixel red = kPalette[9];  // text is bright unless the device dims it
     EXPECT_EQ(colours, (std::set<Pixel>{kPalette[0], red}));
 
-    form1->setFocus();
-    QTest::keyClick(form1.get(), Qt::Key_X, Qt::NoModifier);
+    window().setFocus();
+    QTest::keyClick(&window(), Qt::Key_X, Qt::NoModifier);
     EXPECT_EQ(receiveUntil(pty, "x"), "x");
 }
 
 TEST_F(EndToEnd, TheFarEndGoingAwayIsReportedOnceAndGoesOffline) {
     Pty pty;
-    form1 = std::make_unique<MainWindow>(services, realClock, MainWindow::Options{true, false});
+    programClock = &realClock;
+    open({.startTimers = true, .watchDevices = false});
     connectTo(pty);
     pty.closeMaster();
     for (int i = 0; i < 1000 && services.messages.empty(); ++i) QTest::qWait(10);
     QTest::qWait(100);
-    EXPECT_EQ(form1->link().linkState(), LinkState::Offline);
+    EXPECT_EQ(link().linkState(), LinkState::Offline);
     ASSERT_EQ(services.messages.size(), 1u);
     EXPECT_EQ(services.messages[0].rfind("Serial I/O error: ", 0), 0u) << services.messages[0];
-    EXPECT_EQ(form1->shortTitle, "offline");
+    EXPECT_EQ(window().shortTitle(), "offline");
 }
 
 }  // namespace

@@ -11,89 +11,93 @@ class Mouse : public WindowTest {
   protected:
     void SetUp() override {
         open();
-        form1->show();
+        window().show();
         connectTo(pty);
     }
+    // The device turns reporting on in an encoding: 0 X10, 1 SGR, 2 URXVT.
     void reporting(int mode) {
-        form1->terminal().escape.mouseReporting = true;
-        form1->terminal().escape.mouseMode = mode;
+        const char* encodings[] = {"\x1b[?1006l", "\x1b[?1006h", "\x1b[?1015h"};
+        receive(std::string("\x1b[?9h") + encodings[mode]);
+        ASSERT_TRUE(terminal().escape.mouseReporting);
+        ASSERT_EQ(terminal().escape.mouseMode, mode);
     }
     void click(QWidget* on, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
         QTest::mousePress(on, button, Qt::NoModifier, at);
         QTest::mouseRelease(on, button, Qt::NoModifier, at);
     }
-    QPoint layer(int x, int y) { return form1->textView->pos() + QPoint(x, y); }
+    QPoint layer(int x, int y) { return window().textView()->pos() + QPoint(x, y); }
     std::string sent() { return pty.drain(std::chrono::milliseconds(50)); }
 
     Pty pty;
 };
 
 TEST_F(Mouse, CornersOfTheScreenInEachMode) {
-    struct Case {
+    const struct {
+        const char* name;
         int mode;
         const char* topLeft;
         const char* bottomRight;
+    } cases[] = {
+        {.name = "X10", .mode = 0, .topLeft = "\x1b[M !!", .bottomRight = "\x1b[M p8"},
+        {.name = "SGR", .mode = 1, .topLeft = "\x1b[<0;1;1M", .bottomRight = "\x1b[<0;80;24M"},
+        {.name = "URXVT", .mode = 2, .topLeft = "\x1b[32;1;1M", .bottomRight = "\x1b[32;80;24M"},
     };
-    const Case cases[] = {
-        {0, "\x1b[M !!", "\x1b[M p8"},
-        {1, "\x1b[<0;1;1M", "\x1b[<0;80;24M"},
-        {2, "\x1b[32;1;1M", "\x1b[32;80;24M"},
-    };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         reporting(c.mode);
-        click(form1.get(), layer(0, 0));
+        click(&window(), layer(0, 0));
         EXPECT_EQ(sent(), c.topLeft);
-        click(form1.get(), layer(639, 287));
+        click(&window(), layer(639, 287));
         EXPECT_EQ(sent(), c.bottomRight);
     }
     // Presses over the cell borders and off the screen.
     reporting(1);
-    click(form1.get(), layer(7, 11));
+    click(&window(), layer(7, 11));
     EXPECT_EQ(sent(), "\x1b[<0;1;1M");
-    click(form1.get(), layer(8, 12));
+    click(&window(), layer(8, 12));
     EXPECT_EQ(sent(), "\x1b[<0;2;2M");
-    click(form1.get(), QPoint(5, 2));  // over the status line
+    click(&window(), QPoint(5, 2));  // over the status line
     EXPECT_EQ(sent(), "");
 }
 
 TEST_F(Mouse, APressOnTheCursorBlockReportsTheCursorsCell) {
     reporting(1);
-    form1->terminal().screen.setCursor(1, 5);
-    for (int i = 0; i < 80; ++i) form1->terminal().screen.put('x');
-    form1->onPollTick();
-    ASSERT_EQ(form1->terminal().screen.cursorCol, 81);
-    form1->cursorBlock->show();
-    click(form1->cursorBlock, QPoint(1, 1));
+    terminal().screen.setCursor(1, 5);
+    for (int i = 0; i < 80; ++i) terminal().screen.put('x');
+    session().onPollTick();
+    ASSERT_EQ(terminal().screen.cursorCol, 81);
+    window().cursorBlock()->show();
+    click(window().cursorBlock(), QPoint(1, 1));
     EXPECT_EQ(sent(), "\x1b[<0;80;5M");
 }
 
 TEST_F(Mouse, NothingIsReportedUnlessEverythingAllowsIt) {
-    click(form1.get(), layer(0, 0));  // reporting off
+    click(&window(), layer(0, 0));  // reporting off
     reporting(0);
-    click(form1.get(), layer(0, 0), Qt::MiddleButton);
-    form1->paste.pastePos = 1;
-    form1->paste.pasteSize = 5;
-    click(form1.get(), layer(0, 0));
+    click(&window(), layer(0, 0), Qt::MiddleButton);
+    session().paste().pastePos = 1;
+    session().paste().pasteSize = 5;
+    click(&window(), layer(0, 0));
     EXPECT_EQ(sent(), "");
 }
 
 TEST_F(Mouse, WheelSendsCursorKeysWhileOnline) {
-    QWheelEvent up(QPointF(50, 50), form1->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, 120),
+    QWheelEvent up(QPointF(50, 50), window().mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, 120),
                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QWheelEvent down(QPointF(50, 50), form1->mapToGlobal(QPointF(50, 50)), QPoint(),
+    QWheelEvent down(QPointF(50, 50), window().mapToGlobal(QPointF(50, 50)), QPoint(),
                      QPoint(0, -240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(form1.get(), &up);
-    QApplication::sendEvent(form1.get(), &down);
+    QApplication::sendEvent(&window(), &up);
+    QApplication::sendEvent(&window(), &down);
     EXPECT_EQ(sent(), "\x1b[A\x1b[B");
-    form1->link().disconnect();
-    QApplication::sendEvent(form1.get(), &up);
-    EXPECT_EQ(form1->link().linkState(), LinkState::Offline);
+    link().disconnect();
+    QApplication::sendEvent(&window(), &up);
+    EXPECT_EQ(link().linkState(), LinkState::Offline);
 }
 
 TEST_F(Mouse, MovingOverTheScreenUpdatesTheCellOnly) {
-    QTest::mouseMove(form1.get(), layer(8 * 9 + 3, 12 * 4 + 1));
-    form1->onPollTick();
-    EXPECT_EQ(form1->mouseCellLabel->text(), "(10,05)");
+    QTest::mouseMove(&window(), layer(8 * 9 + 3, 12 * 4 + 1));
+    session().onPollTick();
+    EXPECT_EQ(status().mouseCellLabel()->text(), "(10,05)");
     EXPECT_EQ(sent(), "");
 }
 

@@ -1,4 +1,6 @@
-// Start-up and the status line of the main window.
+// The status line of the main window: its eight fields as the session's state changes.
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 
 #include "WindowFixture.h"
@@ -6,183 +8,135 @@
 namespace tarvik::testing {
 namespace {
 
-using startUp = WindowTest;
-
-TEST_F(startUp, DefaultsWithNoSettings) {
-    open();
-    EXPECT_EQ(form1->cellWidth(), 8);
-    EXPECT_EQ(form1->cellHeight(), 12);
-    EXPECT_EQ(form1->textView->size(), QSize(640, 288));
-    EXPECT_EQ(form1->overlayView->size(), QSize(640, 288));
-    EXPECT_EQ(form1->textView->pos(), QPoint(0, form1->positionLabel->height() + 2));
-    EXPECT_EQ(form1->overlayView->pos(), form1->textView->pos());
-    EXPECT_EQ(form1->cursorBlock->size(), QSize(8, 12));
-    EXPECT_EQ(form1->cursorBlock->pos(), form1->textView->pos());
-    EXPECT_EQ(form1->terminal().attrs.defaultFg, 7);
-    EXPECT_EQ(form1->terminal().attrs.dimMode, 0);
-    EXPECT_EQ(form1->windowTitle(), "Quenlin");
-    EXPECT_EQ(form1->shortTitle, "Tarvik");
-    EXPECT_FALSE(form1->overlayView->isVisibleTo(form1.get()));
-    EXPECT_FALSE(form1->copyView->isVisibleTo(form1.get()));
-    EXPECT_FALSE(form1->copyView->isEnabled());
-    EXPECT_EQ(form1->pollTimer->interval(), 15);
-    EXPECT_EQ(form1->drainTimer->interval(), 45);
-    EXPECT_EQ(form1->pasteTimer->interval(), 100);
-    EXPECT_EQ(form1->settleTimer->interval(), 1000);
-    EXPECT_TRUE(form1->settleTimer->isSingleShot());
-    EXPECT_FALSE(form1->settleTimer->isActive());
-    // The window fits its controls and holds the whole screen.
-    EXPECT_EQ(form1->minimumSize(), form1->maximumSize());
-    EXPECT_GE(form1->width(), 640);
-
-    form1->onPollTick();
-    EXPECT_EQ(form1->windowTitle(), "Quenlin   (build: 25-nov-2017)      *** TEST VERSION ***");
-    EXPECT_EQ(form1->shortTitle, "offline");
-    for (QLabel* hidden : {form1->rxAgeLabel, form1->txAgeLabel, form1->onlineLabel,
-                           form1->loggingLabel, form1->pasteLabel}) {
-        EXPECT_FALSE(hidden->isVisibleTo(form1.get())) << hidden->objectName().toStdString();
-    }
-    EXPECT_EQ(form1->positionLabel->text(), "00  row=01  col=01  key=00");
-    EXPECT_EQ(form1->ringFillLabel->text(), "00%");
-    EXPECT_EQ(form1->mouseCellLabel->text(), "(01,01)");
-}
-
-TEST_F(startUp, EachSettingIsTakenOrRefusedOnItsOwn) {
-    struct Case {
-        QVariant fontSize, defaultFg, dimOption;
-        int cellW, cellH, fg, dim;
-    };
-    const Case cases[] = {
-        {12, 3, 1, 12, 16, 3, 1},        {14, 7, 2, 10, 18, 7, 2}, {10, 0, 3, 8, 12, 7, 0},
-        {QVariant(), 8, 2, 8, 12, 7, 2},  // a good dimMode next to a missing size
-        {"abc", "5", "x", 8, 12, 5, 0},
-    };
-    for (const Case& c : cases) {
-        QSettings(QStringLiteral("Olbrek"), QStringLiteral("Tarvik")).clear();
-        if (c.fontSize.isValid()) setSetting("FontSize", c.fontSize);
-        setSetting("DefaultFG", c.defaultFg);
-        setSetting("DimOption", c.dimOption);
-        open();
-        EXPECT_EQ(form1->cellWidth(), c.cellW) << c.fontSize.toString().toStdString();
-        EXPECT_EQ(form1->cellHeight(), c.cellH);
-        EXPECT_EQ(form1->textView->size(), QSize(80 * c.cellW, 24 * c.cellH));
-        EXPECT_EQ(form1->terminal().attrs.defaultFg, c.fg);
-        EXPECT_EQ(form1->terminal().attrs.currentFg, c.fg);
-        EXPECT_EQ(form1->terminal().attrs.dimMode, c.dim);
-    }
-}
-
 class StatusLine : public WindowTest {
   protected:
     void SetUp() override { open(); }
-    Terminal& t() { return form1->terminal(); }
+    Terminal& t() { return terminal(); }
     std::string text(QLabel* label) { return label->text().toStdString(); }
     QColor background(QLabel* label) { return label->palette().color(QPalette::Window); }
+    // A move of the pointer to `at` in the window, even beyond its edges.
+    void moveMouse(QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, at, window().mapToGlobal(at), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&window(), &move);
+    }
 };
 
 TEST_F(StatusLine, ElapsedTimesSinceReceiveAndSend) {
-    const std::pair<std::uint32_t, const char*> cases[] = {
-        {7, "007ms"},     {999, "999ms"},   {1000, "01.0s"},
-        {12345, "12.3s"}, {60998, "60.9s"}, {60999, ">1min"},
+    const struct {
+        std::uint32_t ms;
+        const char* text;
+    } cases[] = {
+        {.ms = 7, .text = "007ms"},     {.ms = 999, .text = "999ms"},
+        {.ms = 1000, .text = "01.0s"},  {.ms = 12345, .text = "12.3s"},
+        {.ms = 60998, .text = "60.9s"}, {.ms = 60999, .text = ">1min"},
     };
-    for (const auto& [ms, shown] : cases) {
-        t().ticks.lastRxTick = clock.ticks() - ms;
-        t().ticks.lastTxTick = clock.ticks() - ms;
-        form1->onPollTick();
-        EXPECT_EQ(text(form1->rxAgeLabel), shown);
-        EXPECT_EQ(text(form1->txAgeLabel), shown);
+    for (const auto& c : cases) {
+        t().noteReceived(clock.ticks() - c.ms);
+        t().noteSent(clock.ticks() - c.ms);
+        session().onPollTick();
+        EXPECT_EQ(text(status().rxAgeLabel()), c.text);
+        EXPECT_EQ(text(status().txAgeLabel()), c.text);
     }
 }
 
 TEST_F(StatusLine, RingFillAndItsColour) {
     const std::vector<std::uint8_t> bytes(65535, 'x');
-    const std::tuple<std::size_t, const char*, QColor> cases[] = {
-        {655, "00%", QColor(192, 192, 192)}, {656, "01%", QColor(192, 192, 192)},
-        {6554, "10%", QColor(0, 255, 255)},  {26215, "40%", QColor(255, 255, 0)},
-        {45876, "70%", QColor(255, 0, 0)},   {65535, "99%", QColor(255, 0, 0)},
+    const QColor silver(192, 192, 192), aqua(0, 255, 255), yellow(255, 255, 0), red(255, 0, 0);
+    const struct {
+        std::size_t waiting;
+        const char* text;
+        QColor colour;
+    } cases[] = {
+        {.waiting = 655, .text = "00%", .colour = silver},
+        {.waiting = 656, .text = "01%", .colour = silver},
+        {.waiting = 6554, .text = "10%", .colour = aqua},
+        {.waiting = 26215, .text = "40%", .colour = yellow},
+        {.waiting = 45876, .text = "70%", .colour = red},
+        {.waiting = 65535, .text = "99%", .colour = red},
     };
-    for (const auto& [waiting, shown, colour] : cases) {
-        t().ring.RxTail = t().ring.RxHead;
-        t().receive({bytes.data(), waiting});
-        form1->onPollTick();
-        EXPECT_EQ(text(form1->ringFillLabel), shown) << waiting;
-        EXPECT_EQ(background(form1->ringFillLabel), colour) << waiting;
+    for (const auto& c : cases) {
+        t().discardReceived();
+        t().receive({bytes.data(), c.waiting});
+        session().onPollTick();
+        EXPECT_EQ(text(status().ringFillLabel()), c.text) << c.waiting;
+        EXPECT_EQ(background(status().ringFillLabel()), c.colour) << c.waiting;
     }
 }
 
 TEST_F(StatusLine, PasteQueueClampsAndShowsTheMode) {
-    form1->onPollTick();
-    EXPECT_FALSE(form1->pasteLabel->isVisibleTo(form1.get()));
-    form1->paste.pasteSize = 2000000;
-    form1->paste.pastePos = 1;
-    t().ticks.lastSyncTick = clock.ticks() - 500;
-    form1->onPollTick();
-    EXPECT_TRUE(form1->pasteLabel->isVisibleTo(form1.get()));
-    EXPECT_EQ(text(form1->pasteLabel), "[999999]");
-    EXPECT_EQ(background(form1->pasteLabel), QColor(0, 255, 255));
-    form1->paste.pasteSize = 1234;
-    t().ticks.lastSyncTick = clock.ticks() - 501;
-    form1->onPollTick();
-    EXPECT_EQ(text(form1->pasteLabel), "[001233]");
-    EXPECT_EQ(background(form1->pasteLabel), QColor(0, 255, 0));
+    session().onPollTick();
+    EXPECT_FALSE(isShown(status().pasteLabel()));
+    session().paste().pasteSize = 2000000;
+    session().paste().pastePos = 1;
+    t().noteSync(clock.ticks() - 500);
+    session().onPollTick();
+    EXPECT_TRUE(isShown(status().pasteLabel()));
+    EXPECT_EQ(text(status().pasteLabel()), "[999999]");
+    EXPECT_EQ(background(status().pasteLabel()), QColor(0, 255, 255));
+    session().paste().pasteSize = 1234;
+    t().noteSync(clock.ticks() - 501);
+    session().onPollTick();
+    EXPECT_EQ(text(status().pasteLabel()), "[001233]");
+    EXPECT_EQ(background(status().pasteLabel()), QColor(0, 255, 0));
 }
 
 TEST_F(StatusLine, CursorTextAndBlock) {
+    session().typeByte('\r');  // offline: a carriage return on the screen, at column 1
     t().screen.put('A');
-    form1->lastKey = 0x0D;
-    form1->onPollTick();
-    EXPECT_EQ(text(form1->positionLabel), "41  row=01  col=02  key=0D");
-    const QPoint origin = form1->textView->pos();
-    EXPECT_EQ(form1->cursorBlock->pos(), origin + QPoint(8, 0));
+    session().onPollTick();
+    EXPECT_EQ(text(status().positionLabel()), "41  row=01  col=02  key=0D");
+    const QPoint origin = window().textView()->pos();
+    EXPECT_EQ(window().cursorBlock()->pos(), origin + QPoint(8, 0));
 
     // A pending wrap shows as column 81 and puts the block over column 80.
     t().screen.setCursor(1, 24);
     for (int i = 0; i < 80; ++i) t().screen.put('x');
-    form1->onPollTick();
-    EXPECT_EQ(text(form1->positionLabel), "78  row=24  col=81  key=0D");
-    EXPECT_EQ(form1->cursorBlock->pos(), origin + QPoint(79 * 8, 23 * 12));
+    session().onPollTick();
+    EXPECT_EQ(text(status().positionLabel()), "78  row=24  col=81  key=0D");
+    EXPECT_EQ(window().cursorBlock()->pos(), origin + QPoint(79 * 8, 23 * 12));
 }
 
 TEST_F(StatusLine, CursorBlinksUnlessSomethingWasDrawn) {
     clock.set(10000);  // first half of a second: shown
-    form1->onPollTick();
-    EXPECT_TRUE(form1->cursorBlock->isVisibleTo(form1.get()));
+    session().onPollTick();
+    EXPECT_TRUE(isShown(window().cursorBlock()));
     clock.set(10500);
-    form1->onPollTick();
-    EXPECT_FALSE(form1->cursorBlock->isVisibleTo(form1.get()));
+    session().onPollTick();
+    EXPECT_FALSE(isShown(window().cursorBlock()));
     clock.set(11000);
-    form1->onPollTick();
-    EXPECT_TRUE(form1->cursorBlock->isVisibleTo(form1.get()));
+    session().onPollTick();
+    EXPECT_TRUE(isShown(window().cursorBlock()));
     // Output in the shown half keeps the block through the next half.
     t().screen.put('a');
     clock.set(11500);
-    form1->onPollTick();
-    EXPECT_TRUE(form1->cursorBlock->isVisibleTo(form1.get()));
+    session().onPollTick();
+    EXPECT_TRUE(isShown(window().cursorBlock()));
     clock.set(12000);
-    form1->onPollTick();
+    session().onPollTick();
     clock.set(12500);
-    form1->onPollTick();
-    EXPECT_FALSE(form1->cursorBlock->isVisibleTo(form1.get()));
+    session().onPollTick();
+    EXPECT_FALSE(isShown(window().cursorBlock()));
 }
 
 TEST_F(StatusLine, MouseCellIsLimitedToTheScreen) {
-    const QPoint origin = form1->textView->pos();
-    form1->onMouseMove(form1.get(), origin.x() + 639, origin.y() + 287 + 120);
-    form1->onPollTick();
-    EXPECT_EQ(text(form1->mouseCellLabel), "(80,24)");
-    form1->onMouseMove(form1.get(), origin.x() + 8 * 6 + 7, origin.y() + 12 * 2);
-    form1->onPollTick();
-    EXPECT_EQ(text(form1->mouseCellLabel), "(07,03)");
+    const QPoint origin = window().textView()->pos();
+    moveMouse(origin + QPoint(639, 287 + 120));
+    session().onPollTick();
+    EXPECT_EQ(text(status().mouseCellLabel()), "(80,24)");
+    moveMouse(origin + QPoint(8 * 6 + 7, 12 * 2));
+    session().onPollTick();
+    EXPECT_EQ(text(status().mouseCellLabel()), "(07,03)");
 }
 
 TEST_F(StatusLine, OverlayShowsAfterAGraphicsCommand) {
     t().receive(
         std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>("\x10PLOT 3,4\r"), 10));
-    form1->onDrainTick();
-    EXPECT_TRUE(form1->overlayView->isVisibleTo(form1.get()));
+    session().onDrainTick();
+    EXPECT_TRUE(isShown(window().overlayView()));
     // The overlay is shown with its black pixels transparent.
-    EXPECT_EQ(form1->overlayView->image().pixel(3, 4), qRgb(255, 0, 0));
-    EXPECT_EQ(qAlpha(form1->overlayView->image().pixel(5, 5)), 0);
+    EXPECT_EQ(window().overlayView()->image().pixel(3, 4), qRgb(255, 0, 0));
+    EXPECT_EQ(qAlpha(window().overlayView()->image().pixel(5, 5)), 0);
 }
 
 }  // namespace

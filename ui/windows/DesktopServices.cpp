@@ -1,4 +1,4 @@
-#include "ui/windows/UiServices.h"
+#include "ui/windows/DesktopServices.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -27,6 +27,10 @@ bool DesktopServices::askText(const QString& caption, const QString& prompt, QSt
         QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, text, &ok);
     if (ok) text = answer;
     return ok;
+}
+
+void DesktopServices::bell() {
+    QApplication::beep();
 }
 
 bool DesktopServices::shiftHeld() {

@@ -1,5 +1,6 @@
-// What the windows ask of the desktop: modal boxes, the Shift key, the list of serial
-// ports and running a dialog. The program uses the desktop's own; tests script them.
+// What the session and the windows ask of the desktop: modal boxes, the tone, the Shift
+// key, the list of serial ports and running a dialog. The program uses the desktop's own
+// (DesktopServices); tests script them.
 #pragma once
 
 #include <QString>
@@ -19,6 +20,9 @@ class UiServices {
     // A modal one-line input box; true when the user accepted, `text` then holds the answer.
     virtual bool askText(const QString& caption, const QString& prompt, QString& text) = 0;
 
+    // The terminal's bell: the desktop's alert sound.
+    virtual void bell() = 0;
+
     // Whether the Shift key is held down right now.
     virtual bool shiftHeld() = 0;
 
@@ -27,15 +31,6 @@ class UiServices {
 
     // Runs a dialog modally; true when it closed with the OK result.
     virtual bool runDialog(QDialog& dialog) = 0;
-};
-
-class DesktopServices final : public UiServices {
-  public:
-    void showMessage(const QString& text) override;
-    bool askText(const QString& caption, const QString& prompt, QString& text) override;
-    bool shiftHeld() override;
-    QStringList serialPortNames() override;
-    bool runDialog(QDialog& dialog) override;
 };
 
 }  // namespace tarvik

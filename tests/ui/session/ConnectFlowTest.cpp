@@ -1,0 +1,71 @@
+// The connect flow on its own, with a port chooser that answers from a script: what it
+// offers the dialog, and how the ports are ordered.
+#include <gtest/gtest.h>
+
+#include <QSettings>
+
+#include "core/Clock.h"
+#include "support/ScriptedServices.h"
+#include "ui/session/ConnectFlow.h"
+
+namespace tarvik::testing {
+namespace {
+
+class ScriptedChooser : public PortChooser {
+  public:
+    std::optional<QString> choosePort(const QStringList& ports, int portIndex,
+                                      int speedIndex) override {
+        offered = ports;
+        offeredPort = portIndex;
+        offeredSpeed = speedIndex;
+        ++asked;
+        return std::nullopt;
+    }
+    QStringList offered;
+    int offeredPort = -1, offeredSpeed = -1, asked = 0;
+};
+
+struct IgnoredEvents : LinkEvents {
+    void onReceived(std::uint32_t) override {}
+    void onSent(std::uint32_t) override {}
+    void onConnected(std::uint32_t) override {}
+    void onFailure(std::string) override {}
+};
+
+class ConnectFlowTest : public ::testing::Test {
+  protected:
+    ConnectFlowTest() { QSettings(QStringLiteral("Olbrek"), QStringLiteral("Tarvik")).clear(); }
+
+    FakeClock clock;
+    IgnoredEvents events;
+    SerialLink link{clock, events};
+    Settings settings;
+    ScriptedServices services;
+    ScriptedChooser chooser;
+    ConnectFlow flow{link, settings, services, chooser};
+};
+
+TEST_F(ConnectFlowTest, OffersTheSortedPortsWithTheSavedChoicePreselected) {
+    services.ports = {"ttyUSB1", "ttyACM0", "ttyS0"};
+    settings.savePort("ttyUSB1:115200");
+    flow.toggleConnection();
+    ASSERT_EQ(chooser.asked, 1);
+    EXPECT_EQ(chooser.offered, (QStringList{"ttyACM0", "ttyS0", "ttyUSB1"}));
+    EXPECT_EQ(chooser.offeredPort, 2);
+    EXPECT_EQ(chooser.offeredSpeed, 11) << "115200";
+    EXPECT_EQ(settings.savedPort(), "ttyUSB1:115200") << "a cancel keeps the saved choice";
+}
+
+TEST_F(ConnectFlowTest, NoPortsAsksNothing) {
+    flow.toggleConnection();
+    EXPECT_EQ(chooser.asked, 0);
+    EXPECT_EQ(services.messages, std::vector<std::string>{"No Serial Ports Found"});
+}
+
+TEST(PortNames, SortIgnoringCaseWithDigitsAsCharacters) {
+    EXPECT_EQ(sortPortNames({"ttyUSB1", "COM2", "com10", "ttyACM0", "COM1"}),
+              (QStringList{"COM1", "com10", "COM2", "ttyACM0", "ttyUSB1"}));
+}
+
+}  // namespace
+}  // namespace tarvik::testing

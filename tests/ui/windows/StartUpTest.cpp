@@ -1,0 +1,113 @@
+// The program as it comes up: the main window's layout, the timers, the first status line,
+// and the start-up settings as the window and the terminal take them.
+#include "WindowFixture.h"
+
+namespace tarvik::testing {
+namespace {
+
+using StartUp = WindowTest;
+
+TEST_F(StartUp, DefaultsWithNoSettings) {
+    open();
+    EXPECT_EQ(session().glyphs().cellWidth(), 8);
+    EXPECT_EQ(session().glyphs().cellHeight(), 12);
+    EXPECT_EQ(window().textView()->size(), QSize(640, 288));
+    EXPECT_EQ(window().overlayView()->size(), QSize(640, 288));
+    EXPECT_EQ(window().textView()->pos(), QPoint(0, status().positionLabel()->height() + 2));
+    EXPECT_EQ(window().overlayView()->pos(), window().textView()->pos());
+    EXPECT_EQ(window().cursorBlock()->size(), QSize(8, 12));
+    EXPECT_EQ(window().cursorBlock()->pos(), window().textView()->pos());
+    EXPECT_EQ(terminal().attrs.defaultFg, 7);
+    EXPECT_EQ(terminal().attrs.dimMode, 0);
+    EXPECT_EQ(window().windowTitle(), "Quenlin");
+    EXPECT_EQ(window().shortTitle(), "Tarvik");
+    EXPECT_FALSE(isShown(window().overlayView()));
+    EXPECT_FALSE(isShown(window().copyView()));
+    EXPECT_FALSE(window().copyView()->isEnabled());
+    EXPECT_EQ(session().pollTimer().interval(), 15);
+    EXPECT_EQ(session().drainTimer().interval(), 45);
+    EXPECT_EQ(session().pasteTimer().interval(), 100);
+    EXPECT_EQ(session().settleTimer().interval(), 1000);
+    EXPECT_TRUE(session().settleTimer().isSingleShot());
+    EXPECT_FALSE(session().settleTimer().isActive());
+    // The window fits its controls and holds the whole screen.
+    EXPECT_EQ(window().minimumSize(), window().maximumSize());
+    EXPECT_GE(window().width(), 640);
+
+    session().onPollTick();
+    EXPECT_EQ(window().windowTitle(), "Quenlin   (build: 25-nov-2017)      *** TEST VERSION ***");
+    EXPECT_EQ(window().shortTitle(), "offline");
+    for (QLabel* hidden : {status().rxAgeLabel(), status().txAgeLabel(), status().onlineLabel(),
+                           status().loggingLabel(), status().pasteLabel()}) {
+        EXPECT_FALSE(isShown(hidden)) << hidden->objectName().toStdString();
+    }
+    EXPECT_EQ(status().positionLabel()->text(), "00  row=01  col=01  key=00");
+    EXPECT_EQ(status().ringFillLabel()->text(), "00%");
+    EXPECT_EQ(status().mouseCellLabel()->text(), "(01,01)");
+}
+
+TEST_F(StartUp, EachSettingIsTakenOrRefusedOnItsOwn) {
+    const struct {
+        const char* name;
+        QVariant fontSize{}, defaultFg{}, dimOption{};
+        int cellW, cellH, fg, dim;
+    } cases[] = {
+        {.name = "size 12",
+         .fontSize = 12,
+         .defaultFg = 3,
+         .dimOption = 1,
+         .cellW = 12,
+         .cellH = 16,
+         .fg = 3,
+         .dim = 1},
+        {.name = "size 14",
+         .fontSize = 14,
+         .defaultFg = 7,
+         .dimOption = 2,
+         .cellW = 10,
+         .cellH = 18,
+         .fg = 7,
+         .dim = 2},
+        {.name = "all out of range",
+         .fontSize = 10,
+         .defaultFg = 0,
+         .dimOption = 3,
+         .cellW = 8,
+         .cellH = 12,
+         .fg = 7,
+         .dim = 0},
+        {.name = "a good dim mode next to a missing size",
+         .defaultFg = 8,
+         .dimOption = 2,
+         .cellW = 8,
+         .cellH = 12,
+         .fg = 7,
+         .dim = 2},
+        {.name = "texts",
+         .fontSize = "abc",
+         .defaultFg = "5",
+         .dimOption = "x",
+         .cellW = 8,
+         .cellH = 12,
+         .fg = 5,
+         .dim = 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QSettings(QStringLiteral("Olbrek"), QStringLiteral("Tarvik")).clear();
+        if (c.fontSize.isValid()) setSetting("FontSize", c.fontSize);
+        setSetting("DefaultFG", c.defaultFg);
+        setSetting("DimOption", c.dimOption);
+        open();
+        EXPECT_EQ(session().glyphs().cellWidth(), c.cellW);
+        EXPECT_EQ(session().glyphs().cellHeight(), c.cellH);
+        EXPECT_EQ(window().textView()->size(),
+                  QSize(TextScreen::kCols * c.cellW, TextScreen::kRows * c.cellH));
+        EXPECT_EQ(terminal().attrs.defaultFg, c.fg);
+        EXPECT_EQ(terminal().attrs.currentFg, c.fg);
+        EXPECT_EQ(terminal().attrs.dimMode, c.dim);
+    }
+}
+
+}  // namespace
+}  // namespace tarvik::testing

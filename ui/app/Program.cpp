@@ -1,0 +1,43 @@
+#include "ui/app/Program.h"
+
+#include "core/StatusText.h"
+
+namespace tarvik {
+
+Program::Program(UiServices& services, const Clock& clock, Session::Options options)
+    : session_(settings_.startup(), services, clock, options),
+      commandWindow_(session_.terminal().log),
+      connectDialog_(services),
+      connectFlow_(session_.link(), settings_, services, connectDialog_),
+      mainWindow_(session_) {
+    QObject::connect(&mainWindow_, &MainWindow::connectionToggleRequested, &mainWindow_,
+                     [this] { connectFlow_.toggleConnection(); });
+    QObject::connect(&mainWindow_, &MainWindow::commandWindowRequested, &mainWindow_,
+                     [this] { showCommandWindow(); });
+    wireCommandWindow();
+}
+
+void Program::wireCommandWindow() {
+    // While it is shown, the command window follows the log and the terminal's state at
+    // the same steps as the main window; connected after the main window, it comes second.
+    QObject::connect(&session_, &Session::statusDue, &commandWindow_, [this] {
+        if (!commandWindow_.isVisible()) return;
+        const Terminal& t = session_.terminal();
+        const std::string text =
+            commandStatusText(t.attrs.currentFg, t.attrs.currentBg, t.screen.marginTop,
+                              t.screen.marginBottom, t.escape.mouseReporting, t.escape.mouseMode);
+        commandWindow_.setStatus(
+            QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    });
+    QObject::connect(&session_, &Session::layersDue, &commandWindow_, [this] {
+        if (commandWindow_.isVisible()) commandWindow_.followLog();
+    });
+}
+
+void Program::showCommandWindow() {
+    commandWindow_.show();
+    commandWindow_.raise();
+    commandWindow_.activateWindow();
+}
+
+}  // namespace tarvik

@@ -1,0 +1,177 @@
+#include "ui/session/Session.h"
+
+#include <QThread>
+
+#include "serial/UnplugWatch.h"
+#include "ui/platform/DeviceChangeMonitor.h"
+
+namespace tarvik {
+
+namespace {
+
+void setUpTimer(QTimer& timer, const char* name, int intervalMs) {
+    timer.setObjectName(QLatin1String(name));
+    timer.setInterval(intervalMs);
+    timer.setTimerType(Qt::PreciseTimer);
+}
+
+}  // namespace
+
+Session::Session(const StartupSettings& startup, UiServices& services, const Clock& clock,
+                 Options options)
+    : services_(services),
+      clock_(clock),
+      atlas_(GlyphAtlas::forPreset(startup.fontSize)),
+      terminal_(std::make_unique<Terminal>(*atlas_, clock, static_cast<TerminalHost&>(*this))),
+      link_(clock, static_cast<LinkEvents&>(*this)) {
+    Attributes& attributes = terminal_->attrs;
+    attributes.defaultFg = startup.defaultFg;
+    attributes.currentFg = startup.defaultFg;
+    attributes.dimMode = startup.dimMode;
+    terminal_->startUp();
+    unplugWatch_ = std::make_unique<UnplugWatch>(link_);
+
+    setUpTimer(pollTimer_, "pollTimer", 15);
+    setUpTimer(drainTimer_, "drainTimer", 45);
+    setUpTimer(pasteTimer_, "pasteTimer", 100);
+    setUpTimer(settleTimer_, "settleTimer", 1000);
+    settleTimer_.setSingleShot(true);
+    connect(&pollTimer_, &QTimer::timeout, this, &Session::onPollTick);
+    connect(&drainTimer_, &QTimer::timeout, this, &Session::onDrainTick);
+    connect(&pasteTimer_, &QTimer::timeout, this, &Session::onPasteTick);
+    connect(&settleTimer_, &QTimer::timeout, this, &Session::onDevicesSettled);
+
+    if (options.watchDevices) {
+        deviceMonitor_ = new DeviceChangeMonitor(this);
+        connect(deviceMonitor_, &DeviceChangeMonitor::deviceChanged, this,
+                &Session::onDeviceChanged);
+    }
+    if (options.startTimers) startTimers();
+}
+
+Session::~Session() {
+    // The watch uses the link: it stops before the port closes.
+    unplugWatch_.reset();
+    link_.disconnect();
+}
+
+void Session::startTimers() {
+    pollTimer_.start();
+    drainTimer_.start();
+    pasteTimer_.start();
+}
+
+// --- timers ----------------------------------------------------------------------------
+
+void Session::onPollTick() {
+    emit statusDue();
+    readStep(link_, [this](std::span<const std::uint8_t> bytes) { terminal_->receive(bytes); });
+    link_.breakStep(pollTimer_.interval());
+    emit layersDue();
+}
+
+void Session::onDrainTick() {
+    terminal_->drain();
+    emit layersDue();
+}
+
+void Session::onPasteTick() {
+    // The paste sender's pace; nothing is queued until pasting is offered.
+}
+
+void Session::onDevicesSettled() {
+    settleTimer_.stop();
+    link_.beginCheck();
+}
+
+void Session::onDeviceChanged() {
+    settleTimer_.stop();
+    settleTimer_.start();
+}
+
+void Session::shutDown() {
+    if (closed_) return;
+    closed_ = true;
+    if (link_.linkState() != LinkState::Offline) link_.disconnect();
+    logging_ = false;
+    QThread::msleep(200);
+}
+
+// --- input -----------------------------------------------------------------------------
+
+void Session::write(std::string_view text) {
+    link_.write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+}
+
+void Session::typeByte(std::uint8_t key) {
+    lastKey_ = key;
+    if (pasting()) return;
+    switch (link_.linkState()) {
+        case LinkState::Offline:
+            terminal_->screen.put(key);
+            break;
+        case LinkState::Online:
+            link_.write({&key, 1});
+            break;
+        case LinkState::Checking:
+            break;
+    }
+}
+
+void Session::sendKeyText(std::string_view text) {
+    if (link_.linkState() != LinkState::Online || pasting() || text.empty()) return;
+    write(text);
+}
+
+void Session::pressMouse(bool leftButton, CellPos cell) {
+    const std::string report = mouse_.onMousePress(
+        link_.linkState() == LinkState::Online, terminal_->escape.mouseReporting,
+        terminal_->escape.mouseMode, leftButton, pasting(), cell);
+    if (!report.empty()) write(report);
+}
+
+void Session::moveMouse(CellPos cell) {
+    mouse_.onMouseMove(cell);
+}
+
+void Session::turnWheel(int delta) {
+    const std::string_view text = wheelText(link_.linkState() == LinkState::Online, delta);
+    if (!text.empty()) write(text);
+}
+
+// --- what the terminal asks for --------------------------------------------------------
+
+bool Session::sendToDevice(std::span<const std::uint8_t> bytes) {
+    return link_.write(bytes);
+}
+
+void Session::beep(int, int) {
+    services_.bell();
+}
+
+void Session::showMessage(const std::string& text) {
+    services_.showMessage(QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+// --- what the link reports -------------------------------------------------------------
+
+void Session::onReceived(std::uint32_t tick) {
+    terminal_->noteReceived(tick);
+}
+
+void Session::onSent(std::uint32_t tick) {
+    terminal_->noteSent(tick);
+}
+
+void Session::onConnected(std::uint32_t tick) {
+    terminal_->noteReceived(tick);
+    terminal_->noteSent(tick);
+    terminal_->noteSync(tick);
+}
+
+void Session::onFailure(std::string message) {
+    // May run on the unplug watch's thread; posting the message is safe from there.
+    terminal_->postMessage(std::move(message));
+}
+
+}  // namespace tarvik

@@ -1,0 +1,140 @@
+// One session at the terminal: the terminal itself, the serial link and its unplug watch,
+// the paste queue and the mouse state, driven by four timers:
+//
+//   pollTimer    15 ms   status due, read step, break step, layers due
+//   drainTimer   45 ms   the terminal's drain, layers due
+//   pasteTimer  100 ms   the paste sender's pace
+//   settleTimer  1 s     once, after the last device change: an Online link is checked
+//
+// The session owns these and wires them together; the windows show it. It reports through
+// two signals: statusDue before each read step (the status line shows what was there
+// before the new bytes), layersDue after every step that may have drawn.
+//
+// It stands between the link and the terminal: the link's events become the terminal's
+// tick counters and pending message, and the terminal's requests (bytes for the device,
+// the bell, a message) go to the link and the desktop.
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "core/Clock.h"
+#include "core/Host.h"
+#include "input/MouseReporter.h"
+#include "serial/LinkEvents.h"
+#include "serial/SerialLink.h"
+#include "terminal/Terminal.h"
+#include "transfer/PasteSender.h"
+#include "ui/render/GlyphAtlas.h"
+#include "ui/session/Settings.h"
+#include "ui/session/UiServices.h"
+
+namespace tarvik {
+
+class DeviceChangeMonitor;
+class UnplugWatch;
+
+class Session : public QObject, private TerminalHost, private LinkEvents {
+    Q_OBJECT
+  public:
+    struct Options {
+        // Tests drive the handlers themselves on a fake clock.
+        bool startTimers = true;
+        // Tests leave the system's device notifications out.
+        bool watchDevices = true;
+    };
+
+    Session(const StartupSettings& startup, UiServices& services, const Clock& clock,
+            Options options);
+    ~Session() override;
+
+    Terminal& terminal() { return *terminal_; }
+    const Terminal& terminal() const { return *terminal_; }
+    SerialLink& link() { return link_; }
+    const SerialLink& link() const { return link_; }
+    const GlyphAtlas& glyphs() const { return *atlas_; }
+    const Clock& clock() const { return clock_; }
+    PasteSender& paste() { return paste_; }
+    const PasteSender& paste() const { return paste_; }
+    const MouseReporter& mouse() const { return mouse_; }
+
+    // The last byte typed, whether or not it went anywhere.
+    std::uint8_t lastKey() const { return lastKey_; }
+    // Whether a capture file is being written.
+    bool logging() const { return logging_; }
+    bool pasting() const { return paste_.pastePos != 0; }
+
+    const QTimer& pollTimer() const { return pollTimer_; }
+    const QTimer& drainTimer() const { return drainTimer_; }
+    const QTimer& pasteTimer() const { return pasteTimer_; }
+    const QTimer& settleTimer() const { return settleTimer_; }
+
+    // The timers' handlers.
+    void onPollTick();
+    void onDrainTick();
+    void onPasteTick();
+    void onDevicesSettled();
+    // A device-change notification: every one starts the settle second afresh, so a
+    // burst is checked once, after its last.
+    void onDeviceChanged();
+
+    // The end of the program: the port is closed and the capture stops; then a pause of
+    // 200 ms lets the device see the line go quiet. Only the first call does anything.
+    void shutDown();
+
+    // A character typed: sent while Online, put on the screen while Offline, dropped while
+    // the port is checked; nothing goes anywhere while a paste runs.
+    void typeByte(std::uint8_t key);
+    // The sequence of a cursor, editing or function key: sent only while Online, with no
+    // paste running.
+    void sendKeyText(std::string_view text);
+    // A mouse press on a cell: the report the device asked for, if any, goes out.
+    void pressMouse(bool leftButton, CellPos cell);
+    // The pointer is over a cell; nothing is sent.
+    void moveMouse(CellPos cell);
+    // The wheel sends cursor up or down while Online, paste or no paste.
+    void turnWheel(int delta);
+
+  signals:
+    void statusDue();
+    void layersDue();
+
+  private:
+    void startTimers();
+    void write(std::string_view text);
+
+    // TerminalHost
+    bool sendToDevice(std::span<const std::uint8_t> bytes) override;
+    void beep(int frequencyHz, int durationMs) override;
+    void showMessage(const std::string& text) override;
+
+    // LinkEvents
+    void onReceived(std::uint32_t tick) override;
+    void onSent(std::uint32_t tick) override;
+    void onConnected(std::uint32_t tick) override;
+    void onFailure(std::string message) override;
+
+    UiServices& services_;
+    const Clock& clock_;
+    std::unique_ptr<GlyphAtlas> atlas_;
+    std::unique_ptr<Terminal> terminal_;
+    SerialLink link_;
+    std::unique_ptr<UnplugWatch> unplugWatch_;
+    DeviceChangeMonitor* deviceMonitor_ = nullptr;
+    PasteSender paste_;
+    MouseReporter mouse_;
+    QTimer pollTimer_;
+    QTimer drainTimer_;
+    QTimer pasteTimer_;
+    QTimer settleTimer_;
+    std::uint8_t lastKey_ = 0;
+    bool logging_ = false;
+    bool closed_ = false;
+};
+
+}  // namespace tarvik

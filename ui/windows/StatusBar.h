@@ -1,0 +1,86 @@
+// The status line across the top of the main window: eight fields, left to right
+//
+//   positionLabel   last byte shown, cursor row and column, last key typed
+//   rxAgeLabel      time since the last byte received      shown unless Offline
+//   txAgeLabel      time since the last write              shown unless Offline
+//   ringFillLabel   how full the receive ring is, coloured by how full
+//   onlineLabel     "online"                               shown unless Offline
+//   loggingLabel    "logging"                              shown while a capture runs
+//   pasteLabel      bytes of the paste still to send,      shown while a paste runs
+//                   coloured by how the paste is paced
+//   mouseCellLabel  the cell under the pointer
+//
+// Each field is written only when its text, colour or visibility changed, so a status
+// update that changes nothing repaints nothing.
+#pragma once
+
+#include <QLabel>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace tarvik {
+
+// Everything the status line shows, read at one moment.
+struct StatusReading {
+    std::uint8_t lastShown = 0;
+    int cursorRow = 1;
+    int cursorCol = 1;
+    std::uint8_t lastKey = 0;
+    std::uint32_t msSinceReceive = 0;
+    std::uint32_t msSinceSend = 0;
+    std::uint32_t msSinceSync = 0;
+    int ringFillPercent = 0;
+    bool offline = true;
+    bool logging = false;
+    std::int64_t pasteSize = 0;
+    std::int64_t pastePos = 0;  // 0 while no paste runs
+    int mouseCol = -1;
+    int mouseRow = -1;
+};
+
+class StatusBar {
+  public:
+    // The fields go onto `window`, across its top; mouse moves over them go to `window`'s
+    // event filter.
+    explicit StatusBar(QWidget& window);
+
+    void show(const StatusReading& reading);
+
+    int height() const { return positionLabel_->height(); }
+    // The rightmost pixel column any field covers.
+    int right() const;
+
+    QLabel* positionLabel() const { return positionLabel_; }
+    QLabel* rxAgeLabel() const { return rxAgeLabel_; }
+    QLabel* txAgeLabel() const { return txAgeLabel_; }
+    QLabel* ringFillLabel() const { return ringFillLabel_; }
+    QLabel* onlineLabel() const { return onlineLabel_; }
+    QLabel* loggingLabel() const { return loggingLabel_; }
+    QLabel* pasteLabel() const { return pasteLabel_; }
+    QLabel* mouseCellLabel() const { return mouseCellLabel_; }
+    std::array<QLabel*, 8> labels() const;
+
+  private:
+    QLabel* makeLabel(const char* name, int left, const char* caption, const char* hint,
+                      int fixedWidth);
+    void setText(QLabel* label, const std::string& text);
+    void setColour(QLabel* label, std::uint32_t rgb);
+    void setShown(QLabel* label, bool shown);
+
+    QWidget& window_;
+    QLabel* positionLabel_;
+    QLabel* rxAgeLabel_;
+    QLabel* txAgeLabel_;
+    QLabel* ringFillLabel_;
+    QLabel* onlineLabel_;
+    QLabel* loggingLabel_;
+    QLabel* pasteLabel_;
+    QLabel* mouseCellLabel_;
+};
+
+// Fills the widget's background with `colour`.
+void setBackground(QWidget* widget, QColor colour);
+
+}  // namespace tarvik
