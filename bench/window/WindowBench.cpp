@@ -31,7 +31,7 @@ void Flood(benchmark::State& state, StreamKind kind, bool commandWindowShown) {
     QuietServices services;
     MonotonicClock clock;
     MainWindow form(services, clock, MainWindow::Options{false, false});
-    CommandLogWindow commandWindow(form.terminal().log);
+    CommandLogWindow commandWindow(form.terminal().log());
     ConnectDialog connectDialog;
     form.setSecondaryWindows(&commandWindow, &connectDialog);
     form.show();
@@ -48,7 +48,7 @@ void Flood(benchmark::State& state, StreamKind kind, bool commandWindowShown) {
             const std::size_t piece = std::min<std::size_t>(stream.size() - at, 16384);
             form.terminal().receive(stream.subspan(at, piece));
             at += piece;
-            while (!form.terminal().ring.empty()) {
+            while (!form.terminal().ring().empty()) {
                 form.onDrainTick();
                 form.onPollTick();
                 QCoreApplication::processEvents();

@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     tarvik::DesktopServices services;
     tarvik::MonotonicClock clock;
     tarvik::MainWindow form1(services, clock);
-    tarvik::CommandLogWindow form2(form1.terminal().log);
+    tarvik::CommandLogWindow form2(form1.terminal().log());
     tarvik::ConnectDialog form3;
     form1.setSecondaryWindows(&form2, &form3);
     form1.show();

@@ -8,6 +8,7 @@
 #include <QSettings>
 #include <QThread>
 #include <QWheelEvent>
+#include <array>
 
 #include "core/StatusText.h"
 #include "input/KeyEncoder.h"
@@ -168,20 +169,20 @@ void MainWindow::buildLayout(Options options) {
 
     const StartupSettings settings = readStartupSettings();
     atlas_ = GlyphAtlas::forPreset(settings.fontSize);
-    TerminalHost& host = *this;
-    terminal_ = std::make_unique<Terminal>(*atlas_, clock_, host);
-    terminal_->attrs.defaultFg = settings.defaultFg;
-    terminal_->attrs.currentFg = settings.defaultFg;
-    terminal_->attrs.dimMode = settings.dimMode;
-    link_ = std::make_unique<SerialLink>(clock_, terminal_->pendingError, terminal_->ticks);
+    TerminalEvents& events = *this;
+    terminal_ = std::make_unique<Terminal>(*atlas_, clock_, events);
+    terminal_->attributes().defaultFg = settings.defaultFg;
+    terminal_->attributes().currentFg = settings.defaultFg;
+    terminal_->attributes().dimMode = static_cast<DimMode>(settings.dimMode);
+    link_ = std::make_unique<SerialLink>(clock_, linkMessage_, linkTicks_);
 
     const int w = atlas_->cellWidth();
     const int h = atlas_->cellHeight();
     const QPoint layerTopLeft(0, positionLabel->height() + 2);
 
-    textView = new TextLayerView(terminal_->textLayer, this);
+    textView = new TextLayerView(terminal_->textLayer(), this);
     textView->move(layerTopLeft);
-    overlayView = new OverlayView(terminal_->gfx, this);
+    overlayView = new OverlayView(terminal_->overlay(), this);
     overlayView->move(layerTopLeft);
 
     cursorBlock->setFont(atlas_->font());
@@ -216,6 +217,8 @@ void MainWindow::buildLayout(Options options) {
     cursorBlock->raise();
 
     terminal_->startUp();
+    linkTicks_ = terminal_->ticks();
+    linkTicksTaken_ = linkTicks_;
     overlayView->hide();
 
     // The window fits its controls and cannot be resized.
@@ -261,23 +264,49 @@ void MainWindow::setVisibleIfChanged(QWidget* widget, bool visible) {
     if (widget->isVisibleTo(this) != visible) widget->setVisible(visible);
 }
 
+void MainWindow::takeLinkNotes() {
+    if (linkTicks_.lastRxTick != linkTicksTaken_.lastRxTick)
+        terminal_->noteReceived(linkTicks_.lastRxTick);
+    if (linkTicks_.lastTxTick != linkTicksTaken_.lastTxTick)
+        terminal_->noteSent(linkTicks_.lastTxTick);
+    if (linkTicks_.lastSyncTick != linkTicksTaken_.lastSyncTick)
+        terminal_->noteSync(linkTicks_.lastSyncTick);
+    linkTicksTaken_ = linkTicks_;
+    if (auto message = linkMessage_.take()) terminal_->postMessage(std::move(*message));
+}
+
+void MainWindow::readIntoTerminal() {
+    std::array<std::uint8_t, SerialLink::kMaxRead> buffer;
+    // At most one ring's worth per tick, as readStep does.
+    std::size_t budget = ReceiveRing::kSize;
+    while (budget > 0 && link_->linkState() == LinkState::Online) {
+        const std::size_t n = link_->read(buffer);
+        takeLinkNotes();
+        if (n == 0) break;
+        terminal_->receive({buffer.data(), n});
+        budget -= std::min(budget, n);
+    }
+}
+
 void MainWindow::onPollTick() {
+    takeLinkNotes();
     updateStatus();
-    readStep(*link_, terminal_->ring);
+    readIntoTerminal();
     link_->breakStep(pollTimer->interval());
+    takeLinkNotes();
     refreshLayers();
 }
 
 void MainWindow::updateStatus() {
     Terminal& t = *terminal_;
-    TextScreen& screen = t.screen;
+    const TextScreen& screen = t.screen();
 
     // Blink: shown in the first half of every second, and kept shown through the next half
     // after anything moved the cursor or drew.
     blinkPhase = clock_.ticks() % 1000 < 500;
     if (blinkPhase != shownBlinkPhase) {
-        setVisibleIfChanged(cursorBlock, blinkPhase || screen.cursorDirty);
-        screen.cursorDirty = false;
+        const bool cursorDirty = t.takeCursorDirty();
+        setVisibleIfChanged(cursorBlock, blinkPhase || cursorDirty);
         shownBlinkPhase = blinkPhase;
     }
 
@@ -299,43 +328,45 @@ void MainWindow::updateStatus() {
     }
     const bool notOffline = state != LinkState::Offline;
 
-    setLabelText(positionLabel, cursorStatusText(screen.lastShownChar, screen.cursorRow,
-                                                 screen.cursorCol, lastKey));
-    setLabelText(rxAgeLabel, elapsedText(clock_.ticksSince(t.ticks.lastRxTick)));
+    setLabelText(positionLabel, cursorStatusText(screen.lastShownChar(), screen.cursorRow(),
+                                                 screen.cursorCol(), lastKey));
+    setLabelText(rxAgeLabel, elapsedText(clock_.ticksSince(t.ticks().lastRxTick)));
     setVisibleIfChanged(rxAgeLabel, notOffline);
-    setLabelText(txAgeLabel, elapsedText(clock_.ticksSince(t.ticks.lastTxTick)));
+    setLabelText(txAgeLabel, elapsedText(clock_.ticksSince(t.ticks().lastTxTick)));
     setVisibleIfChanged(txAgeLabel, notOffline);
-    const int fill = t.ring.fillPercent();
+    const int fill = t.ring().fillPercent();
     setLabelText(ringFillLabel, ringFillText(fill));
     setLabelColour(ringFillLabel, ringFillColour(fill));
     setVisibleIfChanged(onlineLabel, notOffline);
     setVisibleIfChanged(loggingLabel, loggingOn);
     setLabelText(pasteLabel, pasteQueueText(paste.pasteSize, paste.pastePos));
-    setLabelColour(pasteLabel, pasteModeColour(clock_.ticksSince(t.ticks.lastSyncTick)));
+    setLabelColour(pasteLabel, pasteModeColour(clock_.ticksSince(t.ticks().lastSyncTick)));
     setVisibleIfChanged(pasteLabel, paste.pastePos != 0);
     setLabelText(mouseCellLabel, mouseCellText(mouse.mouseCol, mouse.mouseRow));
 
-    const QPoint cursorAt(textView->x() + (std::clamp(screen.cursorCol, 1, 80) - 1) * cellWidth(),
-                          textView->y() + (std::clamp(screen.cursorRow, 1, 24) - 1) * cellHeight());
+    const QPoint cursorAt(
+        textView->x() + (std::clamp(screen.cursorCol(), 1, kCols) - 1) * cellWidth(),
+        textView->y() + (std::clamp(screen.cursorRow(), 1, kRows) - 1) * cellHeight());
     if (cursorBlock->pos() != cursorAt) cursorBlock->move(cursorAt);
 
     if (commandWindow_ != nullptr && commandWindow_->isVisible()) {
-        commandWindow_->setStatus(Latin1(
-            commandStatusText(t.attrs.currentFg, t.attrs.currentBg, screen.marginTop,
-                              screen.marginBottom, t.escape.mouseReporting, t.escape.mouseMode)));
+        commandWindow_->setStatus(Latin1(commandStatusText(
+            t.attributes().currentFg, t.attributes().currentBg, screen.marginTop(),
+            screen.marginBottom(), t.mouseReporting(), static_cast<int>(t.mouseEncoding()))));
     }
 }
 
 void MainWindow::refreshLayers() {
-    textView->refresh(terminal_->textLayer);
+    textView->refresh(terminal_->textLayer());
     overlayView->refresh();
-    setVisibleIfChanged(overlayView, terminal_->overlayVisible);
+    setVisibleIfChanged(overlayView, terminal_->overlayVisible());
     if (commandWindow_ != nullptr && commandWindow_->isVisible()) commandWindow_->followLog();
 }
 
 // --- the other timers -------------------------------------------------------------------
 
 void MainWindow::onDrainTick() {
+    takeLinkNotes();
     terminal_->drain();
     refreshLayers();
 }
@@ -372,10 +403,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 // --- the terminal's world ---------------------------------------------------------------
 
 bool MainWindow::sendToDevice(std::span<const std::uint8_t> bytes) {
-    return link_->write(bytes);
+    const bool sent = link_->write(bytes);
+    takeLinkNotes();
+    return sent;
 }
 
-void MainWindow::beep(int, int) {
+void MainWindow::bell() {
     QApplication::beep();
 }
 
@@ -388,6 +421,7 @@ void MainWindow::showMessage(const std::string& text) {
 void MainWindow::sendIfAllowed(std::string_view text) {
     if (link_->linkState() != LinkState::Online || paste.pastePos != 0 || text.empty()) return;
     link_->write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+    takeLinkNotes();
 }
 
 void MainWindow::onTypedByte(std::uint8_t key) {
@@ -396,10 +430,11 @@ void MainWindow::onTypedByte(std::uint8_t key) {
     if (paste.pastePos != 0) return;
     switch (link_->linkState()) {
         case LinkState::Offline:
-            terminal_->screen.put(key);
+            terminal_->showLocally(key);
             break;
         case LinkState::Online:
             link_->write({&key, 1});
+            takeLinkNotes();
             break;
         case LinkState::Checking:
             break;
@@ -444,21 +479,22 @@ bool MainWindow::focusNextPrevChild(bool) {
 // --- mouse ------------------------------------------------------------------------------
 
 void MainWindow::onMousePress(QWidget* sender, Qt::MouseButton button, int x, int y) {
-    const TextScreen& screen = terminal_->screen;
-    const CellPos cell = sender == cursorBlock ? cursorCell(screen.cursorCol, screen.cursorRow)
+    const TextScreen& screen = terminal_->screen();
+    const CellPos cell = sender == cursorBlock ? cursorCell(screen.cursorCol(), screen.cursorRow())
                                                : cellAtPoint(x, y, textView->x(), textView->y(),
                                                              cellWidth(), cellHeight());
     const std::string report = mouse.onMousePress(
-        link_->linkState() == LinkState::Online, terminal_->escape.mouseReporting,
-        terminal_->escape.mouseMode, button == Qt::LeftButton, paste.pastePos != 0, cell);
+        link_->linkState() == LinkState::Online, terminal_->mouseReporting(),
+        terminal_->mouseEncoding(), button == Qt::LeftButton, paste.pastePos != 0, cell);
     if (!report.empty()) {
         link_->write({reinterpret_cast<const std::uint8_t*>(report.data()), report.size()});
+        takeLinkNotes();
     }
 }
 
 void MainWindow::onMouseMove(QWidget* sender, int x, int y) {
-    const TextScreen& screen = terminal_->screen;
-    mouse.onMouseMove(sender == cursorBlock ? cursorCell(screen.cursorCol, screen.cursorRow)
+    const TextScreen& screen = terminal_->screen();
+    mouse.onMouseMove(sender == cursorBlock ? cursorCell(screen.cursorCol(), screen.cursorRow())
                                             : cellAtPoint(x, y, textView->x(), textView->y(),
                                                           cellWidth(), cellHeight()));
 }
@@ -467,6 +503,7 @@ void MainWindow::onWheel(int delta) {
     const std::string_view text = wheelText(link_->linkState() == LinkState::Online, delta);
     if (!text.empty()) {
         link_->write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+        takeLinkNotes();
     }
 }
 
@@ -570,6 +607,7 @@ void MainWindow::toggleConnection() {
         if (accepted) {
             if (const auto split = splitChoice(choice.toStdString())) {
                 link_->open(split->port, modeText(split->speed));
+                takeLinkNotes();
             }
         }
         if (link_->linkState() == LinkState::Online) {

@@ -16,7 +16,6 @@
 #include <string_view>
 
 #include "core/Clock.h"
-#include "core/Host.h"
 #include "input/MouseReporter.h"
 #include "serial/SerialLink.h"
 #include "terminal/Terminal.h"
@@ -41,7 +40,7 @@ struct StartupSettings {
 };
 StartupSettings readStartupSettings();
 
-class MainWindow : public QWidget, private TerminalHost {
+class MainWindow : public QWidget, private TerminalEvents {
     Q_OBJECT
   public:
     struct Options {
@@ -145,13 +144,20 @@ class MainWindow : public QWidget, private TerminalHost {
     void sendIfAllowed(std::string_view text);
 
     bool sendToDevice(std::span<const std::uint8_t> bytes) override;
-    void beep(int frequencyHz, int durationMs) override;
+    void bell() override;
     void showMessage(const std::string& text) override;
 
     UiServices& services_;
     const Clock& clock_;
     std::unique_ptr<GlyphAtlas> atlas_;
     std::unique_ptr<Terminal> terminal_;
+    // Until the link reports through events of its own, it writes these, and
+    // takeLinkNotes passes what changed on to the terminal.
+    void takeLinkNotes();
+    void readIntoTerminal();
+    PendingError linkMessage_;
+    TickCounters linkTicks_;
+    TickCounters linkTicksTaken_;
     std::unique_ptr<SerialLink> link_;
     std::unique_ptr<UnplugWatch> checkThread_;
     DeviceChangeMonitor* deviceMonitor_ = nullptr;

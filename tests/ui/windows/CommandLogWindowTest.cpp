@@ -21,7 +21,7 @@ class CommandWindow : public WindowTest {
 TEST_F(CommandWindow, RecordsOnlyWhileShown) {
     EXPECT_EQ(form2->windowTitle(), "VT and GFX  Commands");
     receive("\x1b[2J");
-    EXPECT_EQ(form1->terminal().log.counter(), 0);
+    EXPECT_EQ(form1->terminal().log().counter(), 0);
 
     form1->commandWindowAction->trigger();  // the menu entry
     EXPECT_TRUE(form2->isVisible());

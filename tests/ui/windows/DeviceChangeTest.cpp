@@ -52,7 +52,7 @@ TEST_F(UnplugWatch, BytesThatCameWhileCheckingAreShownAfterInOrder) {
     form1->link().setLinkState(LinkState::Checking);
     pty.send("two");
     form1->onPollTick();  // nothing is read while the port is checked
-    EXPECT_EQ(form1->terminal().ring.fillPercent(), 0);
+    EXPECT_EQ(form1->terminal().ring().fillPercent(), 0);
     ASSERT_TRUE(waitFor([&] { return form1->link().linkState() == LinkState::Online; }));
     form1->onPollTick();
     form1->onDrainTick();

@@ -35,7 +35,7 @@ TEST_F(EndToEnd, DeviceAndUserTalkThroughThePort) {
     EXPECT_EQ(receiveUntil(pty, "\x1b[1;3R"), "\x06\x1b[1;3R");
     EXPECT_EQ(row(1), "Hi");
     // The H is drawn in red on black: its cell holds those two colours and no other.
-    const TextLayer& layer = form1->terminal().textLayer;
+    const TextLayer& layer = form1->terminal().textLayer();
     std::set<Pixel> colours;
     for (int y = 0; y < form1->cellHeight(); ++y) {
         for (int x = 0; x < form1->cellWidth(); ++x) colours.insert(layer.pixel(x, y));

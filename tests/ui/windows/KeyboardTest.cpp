@@ -122,7 +122,7 @@ TEST_F(Keyboard, OfflineTypingIsShownLocallyAndCheckingDropsIt) {
     press(Qt::Key_A, Qt::NoModifier, "a");
     press(Qt::Key_Up);
     EXPECT_EQ(row(1), "a");
-    EXPECT_EQ(form1->terminal().screen.cursorCol, 2);
+    EXPECT_EQ(form1->terminal().screen().cursorCol(), 2);
 
     connectTo(pty);
     form1->link().setLinkState(LinkState::Checking);

@@ -15,8 +15,11 @@ class Mouse : public WindowTest {
         connectTo(pty);
     }
     void reporting(int mode) {
-        form1->terminal().escape.mouseReporting = true;
-        form1->terminal().escape.mouseMode = mode;
+        // As the host switches them: reporting on, then the encoding.
+        const char* encoding[] = {"\x1b[?1006l", "\x1b[?1006h", "\x1b[?1015h"};
+        for (const std::string_view s :
+             {std::string_view("\x1b[?9h"), std::string_view(encoding[mode])})
+            for (char c : s) form1->terminal().feed(static_cast<std::uint8_t>(c));
     }
     void click(QWidget* on, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
         QTest::mousePress(on, button, Qt::NoModifier, at);
@@ -58,10 +61,11 @@ TEST_F(Mouse, CornersOfTheScreenInEachMode) {
 
 TEST_F(Mouse, APressOnTheCursorBlockReportsTheCursorsCell) {
     reporting(1);
-    form1->terminal().screen.setCursor(1, 5);
-    for (int i = 0; i < 80; ++i) form1->terminal().screen.put('x');
+    for (char c : std::string_view("\x1b[5;1H"))
+        form1->terminal().feed(static_cast<std::uint8_t>(c));
+    for (int i = 0; i < 80; ++i) form1->terminal().showLocally('x');
     form1->onPollTick();
-    ASSERT_EQ(form1->terminal().screen.cursorCol, 81);
+    ASSERT_EQ(form1->terminal().screen().cursorCol(), 81);
     form1->cursorBlock->show();
     click(form1->cursorBlock, QPoint(1, 1));
     EXPECT_EQ(sent(), "\x1b[<0;80;5M");

@@ -18,8 +18,8 @@ TEST_F(startUp, DefaultsWithNoSettings) {
     EXPECT_EQ(form1->overlayView->pos(), form1->textView->pos());
     EXPECT_EQ(form1->cursorBlock->size(), QSize(8, 12));
     EXPECT_EQ(form1->cursorBlock->pos(), form1->textView->pos());
-    EXPECT_EQ(form1->terminal().attrs.defaultFg, 7);
-    EXPECT_EQ(form1->terminal().attrs.dimMode, 0);
+    EXPECT_EQ(form1->terminal().attributes().defaultFg, 7);
+    EXPECT_EQ(form1->terminal().attributes().dimMode, DimMode::Enabled);
     EXPECT_EQ(form1->windowTitle(), "Quenlin");
     EXPECT_EQ(form1->shortTitle, "Tarvik");
     EXPECT_FALSE(form1->overlayView->isVisibleTo(form1.get()));
@@ -66,9 +66,9 @@ TEST_F(startUp, EachSettingIsTakenOrRefusedOnItsOwn) {
         EXPECT_EQ(form1->cellWidth(), c.cellW) << c.fontSize.toString().toStdString();
         EXPECT_EQ(form1->cellHeight(), c.cellH);
         EXPECT_EQ(form1->textView->size(), QSize(80 * c.cellW, 24 * c.cellH));
-        EXPECT_EQ(form1->terminal().attrs.defaultFg, c.fg);
-        EXPECT_EQ(form1->terminal().attrs.currentFg, c.fg);
-        EXPECT_EQ(form1->terminal().attrs.dimMode, c.dim);
+        EXPECT_EQ(form1->terminal().attributes().defaultFg, c.fg);
+        EXPECT_EQ(form1->terminal().attributes().currentFg, c.fg);
+        EXPECT_EQ(static_cast<int>(form1->terminal().attributes().dimMode), c.dim);
     }
 }
 
@@ -86,8 +86,8 @@ TEST_F(StatusLine, ElapsedTimesSinceReceiveAndSend) {
         {12345, "12.3s"}, {60998, "60.9s"}, {60999, ">1min"},
     };
     for (const auto& [ms, shown] : cases) {
-        t().ticks.lastRxTick = clock.ticks() - ms;
-        t().ticks.lastTxTick = clock.ticks() - ms;
+        t().noteReceived(clock.ticks() - ms);
+        t().noteSent(clock.ticks() - ms);
         form1->onPollTick();
         EXPECT_EQ(text(form1->rxAgeLabel), shown);
         EXPECT_EQ(text(form1->txAgeLabel), shown);
@@ -102,7 +102,7 @@ TEST_F(StatusLine, RingFillAndItsColour) {
         {45876, "70%", QColor(255, 0, 0)},   {65535, "99%", QColor(255, 0, 0)},
     };
     for (const auto& [waiting, shown, colour] : cases) {
-        t().ring.RxTail = t().ring.RxHead;
+        t().discardReceived();
         t().receive({bytes.data(), waiting});
         form1->onPollTick();
         EXPECT_EQ(text(form1->ringFillLabel), shown) << waiting;
@@ -115,20 +115,20 @@ TEST_F(StatusLine, PasteQueueClampsAndShowsTheMode) {
     EXPECT_FALSE(form1->pasteLabel->isVisibleTo(form1.get()));
     form1->paste.pasteSize = 2000000;
     form1->paste.pastePos = 1;
-    t().ticks.lastSyncTick = clock.ticks() - 500;
+    t().noteSync(clock.ticks() - 500);
     form1->onPollTick();
     EXPECT_TRUE(form1->pasteLabel->isVisibleTo(form1.get()));
     EXPECT_EQ(text(form1->pasteLabel), "[999999]");
     EXPECT_EQ(background(form1->pasteLabel), QColor(0, 255, 255));
     form1->paste.pasteSize = 1234;
-    t().ticks.lastSyncTick = clock.ticks() - 501;
+    t().noteSync(clock.ticks() - 501);
     form1->onPollTick();
     EXPECT_EQ(text(form1->pasteLabel), "[001233]");
     EXPECT_EQ(background(form1->pasteLabel), QColor(0, 255, 0));
 }
 
 TEST_F(StatusLine, CursorTextAndBlock) {
-    t().screen.put('A');
+    t().showLocally('A');
     form1->lastKey = 0x0D;
     form1->onPollTick();
     EXPECT_EQ(text(form1->positionLabel), "41  row=01  col=02  key=0D");
@@ -136,8 +136,9 @@ TEST_F(StatusLine, CursorTextAndBlock) {
     EXPECT_EQ(form1->cursorBlock->pos(), origin + QPoint(8, 0));
 
     // A pending wrap shows as column 81 and puts the block over column 80.
-    t().screen.setCursor(1, 24);
-    for (int i = 0; i < 80; ++i) t().screen.put('x');
+    t().feed(0x1b);
+    for (char c : std::string_view("[24;1H")) t().feed(static_cast<std::uint8_t>(c));
+    for (int i = 0; i < 80; ++i) t().showLocally('x');
     form1->onPollTick();
     EXPECT_EQ(text(form1->positionLabel), "78  row=24  col=81  key=0D");
     EXPECT_EQ(form1->cursorBlock->pos(), origin + QPoint(79 * 8, 23 * 12));
@@ -154,7 +155,7 @@ TEST_F(StatusLine, CursorBlinksUnlessSomethingWasDrawn) {
     form1->onPollTick();
     EXPECT_TRUE(form1->cursorBlock->isVisibleTo(form1.get()));
     // Output in the shown half keeps the block through the next half.
-    t().screen.put('a');
+    t().showLocally('a');
     clock.set(11500);
     form1->onPollTick();
     EXPECT_TRUE(form1->cursorBlock->isVisibleTo(form1.get()));

@@ -63,7 +63,7 @@ class WindowTest : public ::testing::Test {
     // Builds the windows; tests that set settings do so first.
     void open(MainWindow::Options options = {false, false}) {
         form1 = std::make_unique<MainWindow>(services, clock, options);
-        form2 = std::make_unique<CommandLogWindow>(form1->terminal().log);
+        form2 = std::make_unique<CommandLogWindow>(form1->terminal().log());
         form3 = std::make_unique<ConnectDialog>();
         form1->setSecondaryWindows(form2.get(), form3.get());
     }
@@ -88,7 +88,7 @@ class WindowTest : public ::testing::Test {
     }
 
     std::string row(int r) const {
-        const auto& grid = form1->terminal().screen.grid;
+        const auto grid = form1->terminal().screen().grid();
         std::string s(reinterpret_cast<const char*>(&grid[(r - 1) * 80]), 80);
         s.erase(s.find_last_not_of(' ') + 1);
         return s;
