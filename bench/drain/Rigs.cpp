@@ -40,7 +40,7 @@ std::size_t TarvikRig::Drain(std::span<const std::uint8_t> bytes) {
     return ticks;
 }
 
-VtermRig::VtermRig() : vt_(vterm_new(24, 80)) {
+VtermRig::VtermRig() : vt_(vterm_new(kRows, kCols)) {
     vterm_set_utf8(vt_, 0);
     screen_ = vterm_obtain_screen(vt_);
     vterm_screen_reset(screen_, 1);
