@@ -294,25 +294,26 @@ TEST_F(EscapeTest, ReverseVideoTextAndErase) {
     EXPECT_EQ(cellBackground(2, 1), kPalette[0]);
 }
 
+// The rendition after ESC [0m and then ESC [<params>m; unlisted fields stay at the reset.
 struct SgrCase {
     std::string params;
-    int fg, bg;
-    std::uint8_t style;
-    bool dim, reverse;
+    int fg = 7, bg = 0;
+    std::uint8_t style = 0;
+    bool dim = false, reverse = false;
 };
 
 TEST_F(EscapeTest, SgrTable) {
     const SgrCase cases[] = {
-        {"", 7, 0, 0, false, false},
-        {"0", 7, 0, 0, false, false},
-        {"31;1", 1, 0, kStyleBold, false, false},
-        {"1;", 7, 0, 0, false, false},
-        {"38;5;1", 7, 0, kStyleBold, false, false},
-        {"1;4", 7, 0, kStyleBold | kStyleUnderline, false, false},
-        {"1;22;24", 7, 0, kStyleBold, false, false},
-        {"2;7;45", 7, 5, 0, true, true},
-        {"99999999999", 7, 0, 0, false, false},
-        {"32;41;39", 7, 1, 0, false, false},
+        {.params = ""},
+        {.params = "0"},
+        {.params = "31;1", .fg = 1, .style = kStyleBold},
+        {.params = "1;"},  // the empty last field is a reset
+        {.params = "38;5;1", .style = kStyleBold},
+        {.params = "1;4", .style = kStyleBold | kStyleUnderline},
+        {.params = "1;22;24", .style = kStyleBold},
+        {.params = "2;7;45", .bg = 5, .dim = true, .reverse = true},
+        {.params = "99999999999"},
+        {.params = "32;41;39", .bg = 1},
     };
     for (const SgrCase& c : cases) {
         feed(esc("[36;43;1;4;2;7m"));  // something to reset from
