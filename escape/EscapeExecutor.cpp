@@ -21,40 +21,28 @@ constexpr std::array<Handler, 128> byFinal(const std::pair<char, Handler> (&entr
 using E = EscapeExecutor;
 
 const std::array<E::CsiHandler, 128> E::kCsiHandlers = byFinal<E::CsiHandler>({
-    {'A', &E::cursorUp},
-    {'B', &E::cursorDown},
-    {'C', &E::cursorForward},
-    {'D', &E::cursorBack},
-    {'H', &E::cursorPosition},
-    {'f', &E::cursorPosition},
-    {'J', &E::eraseInDisplay},
-    {'K', &E::eraseInLine},
-    {'h', &E::setMode},
-    {'l', &E::resetMode},
-    {'m', &E::setGraphicRendition},
-    {'n', &E::deviceStatusReport},
-    {'r', &E::setScrollRegion},
+    {'A', [](E& e, const Csi& c) { return e.cursorUp(c); }},
+    {'B', [](E& e, const Csi& c) { return e.cursorDown(c); }},
+    {'C', [](E& e, const Csi& c) { return e.cursorForward(c); }},
+    {'D', [](E& e, const Csi& c) { return e.cursorBack(c); }},
+    {'H', [](E& e, const Csi& c) { return e.cursorPosition(c); }},
+    {'f', [](E& e, const Csi& c) { return e.cursorPosition(c); }},
+    {'J', [](E& e, const Csi& c) { return e.eraseInDisplay(c); }},
+    {'K', [](E& e, const Csi& c) { return e.eraseInLine(c); }},
+    {'h', [](E& e, const Csi& c) { return e.setMode(c); }},
+    {'l', [](E& e, const Csi& c) { return e.resetMode(c); }},
+    {'m', [](E& e, const Csi& c) { return e.setGraphicRendition(c); }},
+    {'n', [](E& e, const Csi& c) { return e.deviceStatusReport(c); }},
+    {'r', [](E& e, const Csi& c) { return e.setScrollRegion(c); }},
 });
 
 const std::array<E::EscHandler, 128> E::kEscHandlers = byFinal<E::EscHandler>({
-    {'7', &E::saveCursor},
-    {'8', &E::restoreCursor},
-    {'D', &E::index},
-    {'E', &E::nextLine},
-    {'M', &E::reverseIndex},
+    {'7', [](E& e) { return e.saveCursor(); }},
+    {'8', [](E& e) { return e.restoreCursor(); }},
+    {'D', [](E& e) { return e.index(); }},
+    {'E', [](E& e) { return e.nextLine(); }},
+    {'M', [](E& e) { return e.reverseIndex(); }},
 });
-
-EscapeExecutor::Result EscapeExecutor::execute(const Csi& csi) {
-    replyLen_ = 0;
-    const CsiHandler handler = csi.final < 128 ? kCsiHandlers[csi.final] : nullptr;
-    const bool accepted = handler != nullptr && (this->*handler)(csi);
-    return {accepted, {reply_.data(), replyLen_}};
-}
-
-EscapeExecutor::Result EscapeExecutor::execute(std::uint8_t escFinal) {
-    const EscHandler handler = escFinal < 128 ? kEscHandlers[escFinal] : nullptr;
-    return {handler != nullptr && (this->*handler)(), {}};
-}
 
 std::optional<std::int64_t> EscapeExecutor::count(const Csi& csi) {
     if (csi.marker != 0) return std::nullopt;

@@ -37,16 +37,26 @@ class EscapeExecutor {
 
     EscapeExecutor(TextScreen& screen, Attributes& attrs) : screen_(screen), attrs_(attrs) {}
 
-    Result execute(const Csi& csi);
-    Result execute(std::uint8_t escFinal);
+    Result execute(const Csi& csi) {
+        replyLen_ = 0;
+        const CsiHandler handler = csi.final < 128 ? kCsiHandlers[csi.final] : nullptr;
+        const bool accepted = handler != nullptr && handler(*this, csi);
+        return {accepted, {reply_.data(), replyLen_}};
+    }
+    Result execute(std::uint8_t escFinal) {
+        const EscHandler handler = escFinal < 128 ? kEscHandlers[escFinal] : nullptr;
+        return {handler != nullptr && handler(*this), {}};
+    }
 
     const SavedCursorState& savedCursor() const { return savedCursor_; }
     bool mouseReporting() const { return mouseReporting_; }
     MouseEncoding mouseEncoding() const { return mouseEncoding_; }
 
   private:
-    using CsiHandler = bool (EscapeExecutor::*)(const Csi&);
-    using EscHandler = bool (EscapeExecutor::*)();
+    // Plain function pointers, each a lambda that calls one handler: cheaper to call
+    // than pointers to members.
+    using CsiHandler = bool (*)(EscapeExecutor&, const Csi&);
+    using EscHandler = bool (*)(EscapeExecutor&);
     static const std::array<CsiHandler, 128> kCsiHandlers;
     static const std::array<EscHandler, 128> kEscHandlers;
 

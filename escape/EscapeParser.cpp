@@ -12,14 +12,4 @@ EscapeParser::Step EscapeParser::collect(std::uint8_t b) {
     return Step::Csi;
 }
 
-Csi EscapeParser::csi() const {
-    std::string_view params(reinterpret_cast<const char*>(buf_.data()) + 2, len_ - 3);
-    char marker = 0;
-    if (!params.empty() && params.front() == '?') {
-        marker = '?';
-        params.remove_prefix(1);
-    }
-    return {buf_[len_ - 1], marker, params};
-}
-
 }  // namespace tarvik

@@ -54,7 +54,15 @@ class EscapeParser {
     bool inSequence() const { return inSequence_; }
 
     // After Step::Csi / Step::Esc: the sequence.
-    Csi csi() const;
+    Csi csi() const {
+        std::string_view params(reinterpret_cast<const char*>(buf_.data()) + 2, len_ - 3);
+        char marker = 0;
+        if (!params.empty() && params.front() == '?') {
+            marker = '?';
+            params.remove_prefix(1);
+        }
+        return {buf_[len_ - 1], marker, params};
+    }
     std::uint8_t escFinal() const { return buf_[1]; }
 
     // The sequence so far, exactly as received, ESC first.

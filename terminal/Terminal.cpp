@@ -32,21 +32,13 @@ void Terminal::drain() {
 }
 
 std::span<const std::uint8_t> Terminal::completeSequence(EscapeParser::Step step) {
-    switch (step) {
-        case EscapeParser::Step::Print:
-        case EscapeParser::Step::Pending:
-            return {};
-        case EscapeParser::Step::Csi:
-            return finishSequence(executor_.execute(parser_.csi()));
-        case EscapeParser::Step::Esc:
-            return finishSequence(executor_.execute(parser_.escFinal()));
-        case EscapeParser::Step::Overlong:
-            break;
+    EscapeExecutor::Result result;
+    if (step == EscapeParser::Step::Csi) {
+        result = executor_.execute(parser_.csi());
+    } else if (step == EscapeParser::Step::Esc) {
+        result = executor_.execute(parser_.escFinal());
     }
-    return finishSequence({});
-}
-
-std::span<const std::uint8_t> Terminal::finishSequence(const EscapeExecutor::Result& result) {
+    // Anything else (an overlong sequence) is rejected as it is.
     if (!result.accepted) {
         log_.add(CommandLog::kFailEsc, parser_.body());
         return parser_.reject();

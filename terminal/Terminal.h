@@ -107,8 +107,8 @@ class Terminal : private GraphicsEvents {
         if (step == EscapeParser::Step::Pending) return {};
         return completeSequence(step);
     }
+    // Carries out, or rejects, the sequence the parser finished.
     std::span<const std::uint8_t> completeSequence(EscapeParser::Step step);
-    std::span<const std::uint8_t> finishSequence(const EscapeExecutor::Result& result);
     void deliver(std::uint8_t b) {
         if (b == kEnq) {
             events_.sendToDevice({&kAck, 1});
