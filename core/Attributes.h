@@ -21,6 +21,11 @@ inline constexpr std::array<Pixel, 16> kPalette = [] {
     return p;
 }();
 
+// How SGR 2 (dim) shows: "enabled" keeps dim text in the dark half of the palette;
+// "bright #1" and "bright #2" draw all text bright, #2 the backgrounds as well. The
+// numbers are those of the settings file.
+enum class DimMode { Enabled = 0, Bright1 = 1, Bright2 = 2 };
+
 struct CellColours {
     std::uint8_t textIndex;  // palette index of the ink
     std::uint8_t backIndex;  // palette index of the cell's background
@@ -35,7 +40,7 @@ struct Attributes {
     std::uint8_t styleFlags = 0;
     bool dim = false;
     bool reverse = false;
-    int dimMode = 0;  // 0 "enabled", 1 "bright #1", 2 "bright #2"
+    DimMode dimMode = DimMode::Enabled;
 
     // SGR 0, the reset key: dim, reverse and styles off, default colours.
     void resetRendition();
@@ -47,9 +52,9 @@ struct Attributes {
     CellColours cellColours() const {
         int textOffset = 8;
         int backOffset = 0;
-        if (dimMode == 0) {
+        if (dimMode == DimMode::Enabled) {
             textOffset = dim ? 0 : 8;
-        } else if (dimMode == 2) {
+        } else if (dimMode == DimMode::Bright2) {
             backOffset = currentBg != 0 ? 8 : 0;
         }
         const auto text = static_cast<std::uint8_t>((currentFg | textOffset) & 15);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/Grid.h"
+
 namespace tarvik {
 
 namespace {
@@ -50,7 +52,7 @@ std::uint32_t pasteModeColour(std::uint32_t msSinceSync) {
 }
 
 std::string mouseCellText(int col, int row) {
-    return format("(%.2d,%.2d)", std::clamp(col, 1, 80), std::clamp(row, 1, 24));
+    return format("(%.2d,%.2d)", std::clamp(col, 1, kCols), std::clamp(row, 1, kRows));
 }
 
 std::string commandStatusText(int fg, int bg, int marginTop, int marginBottom, bool mouseReporting,

@@ -1,4 +1,4 @@
-// The text layer's bitmap: 80 x 24 cells of W x H pixels.
+// The text layer's bitmap: kCols x kRows cells of W x H pixels.
 //
 // Two things keep it cheap under a flood of output. Every scroll spans the full width of
 // the screen, so the bitmap keeps its cell rows as bands addressed through a small row
@@ -13,13 +13,14 @@
 #include <cstdint>
 
 #include "core/Bitmap.h"
+#include "core/Grid.h"
 
 namespace tarvik {
 
 class TextLayer {
   public:
-    static constexpr int kCols = 80;
-    static constexpr int kRows = 24;
+    static constexpr int kCols = tarvik::kCols;
+    static constexpr int kRows = tarvik::kRows;
 
     TextLayer(int cellWidth = 8, int cellHeight = 12);
 

@@ -15,9 +15,9 @@ void TextScreen::setGlyphs(const GlyphSource& glyphs) {
 }
 
 void TextScreen::setCursor(int col, int row) {
-    if (col != -1) cursorCol = std::clamp(col, 1, kCols);
-    if (row != -1) cursorRow = std::clamp(row, 1, kRows);
-    cursorDirty = true;
+    if (col != kKeep) cursorCol_ = std::clamp(col, 1, kCols);
+    if (row != kKeep) cursorRow_ = std::clamp(row, 1, kRows);
+    cursorDirty_ = true;
 }
 
 void TextScreen::erase(int col1, int row1, int col2, int row2) {
@@ -27,25 +27,25 @@ void TextScreen::erase(int col1, int row1, int col2, int row2) {
     const int c1 = std::max(col1, 1), c2 = std::min(col2, kCols);
     const int r1 = std::max(row1, 1), r2 = std::min(row2, kRows);
     for (int r = r1; r <= r2 && c1 <= c2; ++r) {
-        std::fill_n(grid.begin() + (r - 1) * kCols + (c1 - 1), c2 - c1 + 1, 32);
+        std::fill_n(grid_.begin() + (r - 1) * kCols + (c1 - 1), c2 - c1 + 1, 32);
     }
 }
 
 void TextScreen::scroll(int col1, int row1, int col2, int row2, int dir) {
     if (dir != 1 && dir != -1) {
-        host_.showMessage("invalid scroll value (+1,-1 required)");
+        events_.showMessage("invalid scroll value (+1,-1 required)");
         return;
     }
     if (col1 > col2) std::swap(col1, col2);
     if (row1 > row2) std::swap(row1, row2);
     layer_.scroll(col1 - 1, row1 - 1, col2 - 1, row2 - 1, dir == 1, attrs_.eraseColour());
 
-    // grid follows, restricted to the cells that exist.
+    // The grid follows, restricted to the cells that exist.
     const int c1 = std::max(col1, 1), c2 = std::min(col2, kCols);
     const int top = std::max(row1, 1), bottom = std::min(row2, kRows);
     if (c1 > c2 || top > bottom) return;
     const int n = c2 - c1 + 1;
-    auto at = [&](int r) { return grid.begin() + (r - 1) * kCols + (c1 - 1); };
+    auto at = [&](int r) { return grid_.begin() + (r - 1) * kCols + (c1 - 1); };
     if (dir == 1) {
         for (int r = top; r < bottom; ++r) std::copy_n(at(r + 1), n, at(r));
         std::fill_n(at(bottom), n, 32);
@@ -56,12 +56,12 @@ void TextScreen::scroll(int col1, int row1, int col2, int row2, int dir) {
 }
 
 void TextScreen::lineFeed() {
-    ++cursorRow;
-    if (cursorRow == marginBottom + 1) {
-        scroll(1, marginTop, kCols, marginBottom, 1);
-        cursorRow = marginBottom;
+    ++cursorRow_;
+    if (cursorRow_ == marginBottom_ + 1) {
+        scroll(1, marginTop_, kCols, marginBottom_, 1);
+        cursorRow_ = marginBottom_;
     }
-    if (cursorRow > kRows) cursorRow = kRows;
+    if (cursorRow_ > kRows) cursorRow_ = kRows;
 }
 
 void TextScreen::put(std::uint8_t b) {
@@ -69,31 +69,31 @@ void TextScreen::put(std::uint8_t b) {
         putPrintable(b);
         return;
     }
-    lastShownChar = b;
+    lastShownChar_ = b;
     switch (b) {
         case 7:
-            host_.beep(440, 250);
+            events_.bell();
             return;
         case 8:
-            if (cursorCol != 1) --cursorCol;
+            if (cursorCol_ != 1) --cursorCol_;
             break;
         case 9:
             wrapIfPending();
             do {
-                drawCell(cursorCol, cursorRow, 32);
-                ++cursorCol;
-            } while ((cursorCol - 1) % 8 != 0);
+                drawCell(cursorCol_, cursorRow_, 32);
+                ++cursorCol_;
+            } while ((cursorCol_ - 1) % 8 != 0);
             break;
         case 10:
             lineFeed();
             break;
         case 13:
-            cursorCol = 1;
+            cursorCol_ = 1;
             break;
         default:
             return;
     }
-    cursorDirty = true;
+    cursorDirty_ = true;
     if (capture_ != nullptr) capture_->put(b);
 }
 

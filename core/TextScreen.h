@@ -1,30 +1,51 @@
-// The 80 x 24 character screen: grid, the cursor, the scroll margins and the five
+// The kCols x kRows character screen: grid, the cursor, the scroll margins and the
 // operations that paint into the text layer.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "core/Attributes.h"
+#include "core/CaptureSink.h"
 #include "core/GlyphSource.h"
-#include "core/Host.h"
+#include "core/Grid.h"
+#include "core/ScreenEvents.h"
 #include "core/TextLayer.h"
 
 namespace tarvik {
 
 class TextScreen {
   public:
-    static constexpr int kCols = TextLayer::kCols;
-    static constexpr int kRows = TextLayer::kRows;
+    static constexpr int kCols = tarvik::kCols;
+    static constexpr int kRows = tarvik::kRows;
+    // setCursor's "leave this coordinate as it is".
+    static constexpr int kKeep = -1;
 
-    TextScreen(Attributes& attrs, TextLayer& layer, const GlyphSource& glyphs, TerminalHost& host)
-        : attrs_(attrs), layer_(layer), host_(host) {
-        grid.fill(32);
+    TextScreen(Attributes& attrs, TextLayer& layer, const GlyphSource& glyphs, ScreenEvents& events)
+        : attrs_(attrs), layer_(layer), events_(events) {
+        grid_.fill(32);
         setGlyphs(glyphs);
     }
 
     // 1-based row and column.
-    std::uint8_t cell(int row, int col) const { return grid[(row - 1) * kCols + (col - 1)]; }
+    std::uint8_t cell(int row, int col) const { return grid_[(row - 1) * kCols + (col - 1)]; }
+    // Every cell, row by row.
+    std::span<const std::uint8_t, kCols * kRows> grid() const { return grid_; }
+
+    int cursorCol() const { return cursorCol_; }  // kCols + 1 while a wrap is pending
+    int cursorRow() const { return cursorRow_; }
+    int marginTop() const { return marginTop_; }
+    int marginBottom() const { return marginBottom_; }
+    std::uint8_t lastShownChar() const { return lastShownChar_; }
+
+    // Whether the cursor moved or anything was drawn since the last take.
+    bool cursorDirty() const { return cursorDirty_; }
+    bool takeCursorDirty() {
+        const bool d = cursorDirty_;
+        cursorDirty_ = false;
+        return d;
+    }
 
     void drawCell(int col, int row, std::uint8_t ch) {
         const CellColours c = attrs_.cellColours();
@@ -33,21 +54,28 @@ class TextScreen {
         layer_.drawGlyph(col - 1, row - 1, glyphTable_[variant][ch], kPalette[c.textIndex],
                          kPalette[c.backIndex]);
         if (col >= 1 && col <= kCols && row >= 1 && row <= kRows)
-            grid[(row - 1) * kCols + (col - 1)] = ch;
+            grid_[(row - 1) * kCols + (col - 1)] = ch;
     }
+    // Each coordinate clamped onto the grid, or kKeep.
     void setCursor(int col, int row);
+    // The scroll region, rows top..bottom; the caller checks top < bottom.
+    void setMargins(int top, int bottom) {
+        marginTop_ = top;
+        marginBottom_ = bottom;
+    }
     void erase(int col1, int row1, int col2, int row2);
+    // dir 1 moves the block up a row, -1 down; any other value is refused with a message.
     void scroll(int col1, int row1, int col2, int row2, int dir);
     void put(std::uint8_t b);
 
     // put for a byte from 32 up, the one case that draws a character; kept
     // inline for the receive road, which shows most bytes this way.
     void putPrintable(std::uint8_t b) {
-        lastShownChar = b;
+        lastShownChar_ = b;
         wrapIfPending();
-        drawCell(cursorCol, cursorRow, b);
-        ++cursorCol;
-        cursorDirty = true;
+        drawCell(cursorCol_, cursorRow_, b);
+        ++cursorCol_;
+        cursorDirty_ = true;
         if (capture_ != nullptr) capture_->put(b);
     }
 
@@ -58,20 +86,12 @@ class TextScreen {
     // drops every mask of the old font the layer still holds) and clears the screen.
     void setGlyphs(const GlyphSource& glyphs);
 
-    std::array<std::uint8_t, kCols * kRows> grid{};
-    int cursorCol = 1;  // 81 while a wrap is pending
-    int cursorRow = 1;
-    int marginTop = 1;
-    int marginBottom = 24;
-    bool cursorDirty = false;
-    std::uint8_t lastShownChar = 0;
-
   private:
     void lineFeed();
-    // After column 80 was written, the next character or tab starts a new line.
+    // After the last column was written, the next character or tab starts a new line.
     void wrapIfPending() {
-        if (cursorCol > kCols) {
-            cursorCol = 1;
+        if (cursorCol_ > kCols) {
+            cursorCol_ = 1;
             lineFeed();
         }
     }
@@ -80,8 +100,16 @@ class TextScreen {
     TextLayer& layer_;
     // The masks of every byte in plain, bold, underlined and both, looked up once.
     std::array<std::array<const std::uint32_t*, 256>, 4> glyphTable_{};
-    TerminalHost& host_;
+    ScreenEvents& events_;
     CaptureSink* capture_ = nullptr;
+
+    std::array<std::uint8_t, kCols * kRows> grid_{};
+    int cursorCol_ = 1;
+    int cursorRow_ = 1;
+    int marginTop_ = 1;
+    int marginBottom_ = kRows;
+    bool cursorDirty_ = false;
+    std::uint8_t lastShownChar_ = 0;
 };
 
 }  // namespace tarvik

@@ -12,13 +12,13 @@
 
 namespace {
 
-class NullHost final : public tarvik::TerminalHost {
+class NullHost final : public tarvik::TerminalEvents {
   public:
     bool sendToDevice(std::span<const std::uint8_t> bytes) override {
         sent += bytes.size();
         return online;
     }
-    void beep(int, int) override {}
+    void bell() override {}
     void showMessage(const std::string&) override {}
     bool online = true;
     std::size_t sent = 0;
@@ -42,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     NullHost host;
     host.online = (config & 0x10) == 0;
     auto terminal = std::make_unique<tarvik::Terminal>(glyphs, clock, host);
-    terminal->attrs.dimMode = (config >> 2) % 3;
-    terminal->log.setVisible((config & 0x20) == 0);
+    terminal->attributes().dimMode = static_cast<tarvik::DimMode>((config >> 2) % 3);
+    terminal->log().setVisible((config & 0x20) == 0);
     terminal->startUp();
 
     std::span<const std::uint8_t> rest(data, size);
@@ -59,14 +59,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     terminal->drain();
 
-    const tarvik::TextScreen& s = terminal->screen;
-    check(s.cursorCol >= 1 && s.cursorCol <= 81);
-    check(s.cursorRow >= 1 && s.cursorRow <= 24);
-    check(s.marginTop >= 1 && s.marginTop < s.marginBottom && s.marginBottom <= 24);
-    check(terminal->escape.buffer().size() <= 250);
-    check(terminal->ring.empty());
-    check(terminal->log.lines().size() <= 999);
-    check(terminal->attrs.currentFg >= 0 && terminal->attrs.currentFg <= 7);
-    check(terminal->attrs.currentBg >= 0 && terminal->attrs.currentBg <= 7);
+    using tarvik::kCols;
+    using tarvik::kRows;
+    const tarvik::TextScreen& s = terminal->screen();
+    check(s.cursorCol() >= 1 && s.cursorCol() <= kCols + 1);
+    check(s.cursorRow() >= 1 && s.cursorRow() <= kRows);
+    check(s.marginTop() >= 1 && s.marginTop() < s.marginBottom() && s.marginBottom() <= kRows);
+    check(terminal->ring().empty());
+    check(terminal->log().lines().size() <= 999);
+    // No logged sequence or line is longer than its parser's bound: the number, the
+    // label and at most 250 bytes.
+    for (const auto& line : terminal->log().lines()) check(line.size() <= 8 + 11 + 250);
+    const tarvik::Attributes& a = terminal->attributes();
+    check(a.currentFg >= 0 && a.currentFg <= 7);
+    check(a.currentBg >= 0 && a.currentBg <= 7);
     return 0;
 }

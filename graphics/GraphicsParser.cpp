@@ -20,7 +20,7 @@ struct Command {
     void (*run)(Overlay&, const Params&);
 };
 
-// "?" has no drawing of its own: the interpreter answers it.
+// "?" has no drawing of its own: the parser answers it with the overlay's size.
 constexpr Command kCommands[] = {
     {"CLEAR", 'C', 4, [](Overlay& g, const Params& p) { g.clear(p[0], p[1], p[2], p[3]); }},
     {"INK", 'I', 4, [](Overlay& g, const Params& p) { g.ink(p[0], p[1], p[2], p[3]); }},
@@ -77,12 +77,12 @@ std::string_view nextField(std::string_view& rest) {
 }  // namespace
 
 std::span<const std::uint8_t> GraphicsParser::collect(std::uint8_t b) {
-    if (swallowNextLf && b == kLf) {
-        swallowNextLf = false;
+    if (swallowNextLf_ && b == kLf) {
+        swallowNextLf_ = false;
         return {};
     }
-    if (b == kDle) inCommand = true;
-    if (!inCommand) {
+    if (b == kDle) inCommand_ = true;
+    if (!inCommand_) {
         one_ = b;
         return {&one_, 1};
     }
@@ -130,27 +130,25 @@ bool GraphicsParser::carryOut() {
         char reply[32];
         const int n =
             std::snprintf(reply, sizeof reply, "%d, %d\r", layer_.width(), layer_.height());
-        host_.sendToDevice(
-            {reinterpret_cast<const std::uint8_t*>(reply), static_cast<std::size_t>(n)});
+        events_.reply({reinterpret_cast<const std::uint8_t*>(reply), static_cast<std::size_t>(n)});
     }
     return true;
 }
 
 void GraphicsParser::accept() {
-    log_.add(CommandLog::kPassDle, buffer().subspan(1, len_ - 2));
-    overlayVisible_ = true;
+    events_.commandAccepted(buffer().subspan(1, len_ - 2));
     len_ = 0;
-    inCommand = false;
-    swallowNextLf = true;
+    inCommand_ = false;
+    swallowNextLf_ = true;
 }
 
 std::span<const std::uint8_t> GraphicsParser::reject() {
-    log_.add(CommandLog::kFailDle, buffer().subspan(1, len_ - 2));
+    events_.commandRejected(buffer().subspan(1, len_ - 2));
     // The bytes stay in the buffer until the next byte arrives, which is as long as the
     // caller may use them.
     const std::span<const std::uint8_t> line = buffer();
     len_ = 0;
-    inCommand = false;
+    inCommand_ = false;
     return line;
 }
 

@@ -6,11 +6,21 @@
 #include <cstdint>
 #include <span>
 
-#include "core/CommandLog.h"
-#include "core/Host.h"
 #include "graphics/Overlay.h"
 
 namespace tarvik {
+
+// What the graphics parser reports to the terminal that owns it.
+class GraphicsEvents {
+  public:
+    virtual ~GraphicsEvents() = default;
+    // A command line was carried out; `line` is its text between DLE and CR.
+    virtual void commandAccepted(std::span<const std::uint8_t> line) = 0;
+    // A command line was refused and goes on as text; `line` as for commandAccepted.
+    virtual void commandRejected(std::span<const std::uint8_t> line) = 0;
+    // The answer to "?", for the host.
+    virtual void reply(std::span<const std::uint8_t> bytes) = 0;
+};
 
 class GraphicsParser {
   public:
@@ -21,20 +31,21 @@ class GraphicsParser {
     static constexpr std::size_t kMaxLine = 250;
     static constexpr int kMaxParams = 6;
 
-    GraphicsParser(Overlay& layer, CommandLog& log, TerminalHost& host, bool& overlayVisible)
-        : layer_(layer), log_(log), host_(host), overlayVisible_(overlayVisible) {}
+    GraphicsParser(Overlay& layer, GraphicsEvents& events) : layer_(layer), events_(events) {}
 
     // One byte in; the bytes that go on to the screen, valid until the next call.
     std::span<const std::uint8_t> feed(std::uint8_t b) {
-        if (!inCommand && !swallowNextLf && b != kDle) {
+        if (!inCommand_ && !swallowNextLf_ && b != kDle) {
             one_ = b;
             return {&one_, 1};
         }
         return collect(b);
     }
 
-    bool inCommand = false;
-    bool swallowNextLf = false;
+    // Inside a DLE ... CR line.
+    bool inCommand() const { return inCommand_; }
+    // A line was carried out and an LF right after it is dropped.
+    bool swallowingLf() const { return swallowNextLf_; }
 
     // The line collected so far, exactly as received, DLE first.
     std::span<const std::uint8_t> buffer() const { return {buf_.data(), len_}; }
@@ -47,9 +58,9 @@ class GraphicsParser {
     std::span<const std::uint8_t> reject();
 
     Overlay& layer_;
-    CommandLog& log_;
-    TerminalHost& host_;
-    bool& overlayVisible_;
+    GraphicsEvents& events_;
+    bool inCommand_ = false;
+    bool swallowNextLf_ = false;
     std::uint8_t one_ = 0;
     std::array<std::uint8_t, kMaxLine + 1> buf_{};
     std::size_t len_ = 0;

@@ -94,11 +94,24 @@ bool clipRange(double lo, double hi, int limit, int& outLo, int& outHi) {
     return true;
 }
 
-}  // namespace
+// Paints the pixels of the sweep, with the sweep measured from the ellipse's centre.
+class ArcPainter {
+  public:
+    ArcPainter(Bitmap& bitmap, const Sweep& sweep, const Ellipse& e, Pixel p)
+        : bitmap_(bitmap), sweep_(sweep), cx_(e.cx), cy_(e.cy), p_(p) {}
+    void operator()(int x, int y) const {
+        if (sweep_.contains(x - cx_, cy_ - y)) bitmap_.row(y)[x] = p_;
+    }
 
-void Overlay::arc(int x1, int y1, int x2, int y2, int a, int b) {
-    ++changes_;
-    // Corners in either order bound the same ellipse.
+  private:
+    Bitmap& bitmap_;
+    const Sweep& sweep_;
+    double cx_, cy_;
+    Pixel p_;
+};
+
+// The ellipse inscribed in the rectangle; corners in either order bound the same one.
+Ellipse inscribed(int x1, int y1, int x2, int y2) {
     Ellipse e{};
     e.left = std::min(x1, x2);
     e.right = std::max(x1, x2);
@@ -108,71 +121,54 @@ void Overlay::arc(int x1, int y1, int x2, int y2, int a, int b) {
     e.cy = (e.top + e.bottom) / 2.0;
     e.a = (e.right - e.left) / 2.0;
     e.b = (e.bottom - e.top) / 2.0;
+    return e;
+}
 
-    // The direction points start from the centre in whole pixels, truncated toward zero.
+// The sweep from compass angle a to b; the direction points start from the centre in
+// whole pixels, truncated toward zero.
+Sweep arcSweep(const Ellipse& e, int x1, int y1, int x2, int y2, int a, int b) {
     const std::int64_t icx = (std::int64_t{x1} + x2) / 2;
     const std::int64_t icy = (std::int64_t{y1} + y2) / 2;
     const Point64 start = directionPoint(icx, icy, b);
     const Point64 end = directionPoint(icx, icy, a);
-    const Sweep sweep = start == end
-                            ? Sweep(1, 0, 1, 0)
-                            : Sweep(start.x - e.cx, e.cy - start.y, end.x - e.cx, e.cy - end.y);
+    if (start == end) return Sweep(1, 0, 1, 0);
+    return Sweep(start.x - e.cx, e.cy - start.y, end.x - e.cx, e.cy - end.y);
+}
 
-    const Pixel p = penPixel();
-    const int width = bitmap_.width();
-    const int height = bitmap_.height();
-    const auto plot = [&](int x, int y) {
-        if (sweep.contains(x - e.cx, e.cy - y)) bitmap_.row(y)[x] = p;
-    };
-
-    const int w = drawWidth();
-    if (w == 1) {
-        if (e.a == 0 && e.b == 0) {
-            if (bitmap_.contains(x1, y1)) plot(x1, y1);
-            return;
-        }
-        // Walk the outline one pixel per column where it is flatter than 45 degrees and
-        // one per row where it is steeper, so that it is closed and one pixel thin.
-        const double diag = std::sqrt(e.a * e.a + e.b * e.b);
-        const double xReach = e.a * e.a / diag;
-        const double yReach = e.b * e.b / diag;
-        constexpr double slack = 1e-9;
-        int lo = 0;
-        int hi = 0;
-        if (clipRange(std::max(e.cx - xReach - slack, static_cast<double>(e.left)),
-                      std::min(e.cx + xReach + slack, static_cast<double>(e.right)), width, lo,
-                      hi)) {
-            for (int x = lo; x <= hi; ++x) {
-                const double u = e.a == 0 ? 0 : (x - e.cx) / e.a;
-                const double v = e.b * std::sqrt(std::max(0.0, 1 - u * u));
-                for (const double y : {roundHalfUp(e.cy - v), roundHalfUp(e.cy + v)}) {
-                    if (y >= 0 && y < height) plot(x, static_cast<int>(y));
-                }
+// A one-pixel pen walks the outline one pixel per column where it is flatter than 45
+// degrees and one per row where it is steeper, so that it is closed and one pixel thin.
+void thinArc(const Ellipse& e, const ArcPainter& plot, int width, int height) {
+    const double diag = std::sqrt(e.a * e.a + e.b * e.b);
+    const double xReach = e.a * e.a / diag;
+    const double yReach = e.b * e.b / diag;
+    constexpr double slack = 1e-9;
+    int lo = 0;
+    int hi = 0;
+    if (clipRange(std::max(e.cx - xReach - slack, static_cast<double>(e.left)),
+                  std::min(e.cx + xReach + slack, static_cast<double>(e.right)), width, lo, hi)) {
+        for (int x = lo; x <= hi; ++x) {
+            const double u = e.a == 0 ? 0 : (x - e.cx) / e.a;
+            const double v = e.b * std::sqrt(std::max(0.0, 1 - u * u));
+            for (const double y : {roundHalfUp(e.cy - v), roundHalfUp(e.cy + v)}) {
+                if (y >= 0 && y < height) plot(x, static_cast<int>(y));
             }
         }
-        if (clipRange(std::max(e.cy - yReach - slack, static_cast<double>(e.top)),
-                      std::min(e.cy + yReach + slack, static_cast<double>(e.bottom)), height, lo,
-                      hi)) {
-            for (int y = lo; y <= hi; ++y) {
-                const double u = e.b == 0 ? 0 : (y - e.cy) / e.b;
-                const double v = e.a * std::sqrt(std::max(0.0, 1 - u * u));
-                for (const double x : {roundHalfUp(e.cx - v), roundHalfUp(e.cx + v)}) {
-                    if (x >= 0 && x < width) plot(static_cast<int>(x), y);
-                }
+    }
+    if (clipRange(std::max(e.cy - yReach - slack, static_cast<double>(e.top)),
+                  std::min(e.cy + yReach + slack, static_cast<double>(e.bottom)), height, lo, hi)) {
+        for (int y = lo; y <= hi; ++y) {
+            const double u = e.b == 0 ? 0 : (y - e.cy) / e.b;
+            const double v = e.a * std::sqrt(std::max(0.0, 1 - u * u));
+            for (const double x : {roundHalfUp(e.cx - v), roundHalfUp(e.cx + v)}) {
+                if (x >= 0 && x < width) plot(static_cast<int>(x), y);
             }
         }
-        return;
     }
+}
 
-    // A wide pen paints the ring between the ellipses half a pen width inside and outside
-    // the outline; each row of it is at most two spans. For even widths the ring is
-    // centred half a pixel up and to the left, as a wide line is, so that its edges fall
-    // between pixels: it is then exactly w pixels across on the axes, and no lone pixel
-    // sticks out where the outer edge would touch a row or column.
-    if (w % 2 == 0) {
-        e.cx -= 0.5;
-        e.cy -= 0.5;
-    }
+// A wide pen paints the ring between the ellipses half a pen width inside and outside
+// the outline; each row of it is at most two spans. `e` is centred as the pen draws it.
+void wideArc(const Ellipse& e, const ArcPainter& plot, int w, int width, int height) {
     const double r = w / 2.0;
     const double outerA = e.a + r;
     const double outerB = e.b + r;
@@ -207,6 +203,34 @@ void Overlay::arc(int x1, int y1, int x2, int y2, int a, int b) {
             plot(x, y);
         }
     }
+}
+
+}  // namespace
+
+void Overlay::arc(int x1, int y1, int x2, int y2, int a, int b) {
+    ++changes_;
+    Ellipse e = inscribed(x1, y1, x2, y2);
+    const Sweep sweep = arcSweep(e, x1, y1, x2, y2, a, b);
+    const int w = drawWidth();
+    if (w == 1) {
+        const ArcPainter plot(bitmap_, sweep, e, penPixel());
+        if (e.a == 0 && e.b == 0) {
+            if (bitmap_.contains(x1, y1)) plot(x1, y1);
+            return;
+        }
+        thinArc(e, plot, bitmap_.width(), bitmap_.height());
+        return;
+    }
+    // For even widths the ring is centred half a pixel up and to the left, as a wide line
+    // is, so that its edges fall between pixels: it is then exactly w pixels across on the
+    // axes, and no lone pixel sticks out where the outer edge would touch a row or column.
+    // The sweep is measured from the same centre.
+    if (w % 2 == 0) {
+        e.cx -= 0.5;
+        e.cy -= 0.5;
+    }
+    const ArcPainter plot(bitmap_, sweep, e, penPixel());
+    wideArc(e, plot, w, bitmap_.width(), bitmap_.height());
 }
 
 }  // namespace tarvik

@@ -5,11 +5,10 @@
 #include <cmath>
 #include <string>
 
+#include "core/Grid.h"
+
 namespace tarvik {
 namespace {
-
-constexpr int kCols = 80;
-constexpr int kRows = 24;
 
 // Pixel differences are taken in double so that no int can overflow on the way, and the
 // truncated result is held to int's range before it is converted.
@@ -30,16 +29,17 @@ CellPos cursorCell(int cursorCol, int cursorRow) {
     return {std::min(cursorCol, kCols), cursorRow};
 }
 
-std::string mouseReport(int mouseMode, CellPos cell) {
+std::string mouseReport(MouseEncoding encoding, CellPos cell) {
     if (cell.col < 1 || cell.col > kCols || cell.row < 1 || cell.row > kRows) return {};
     std::string_view lead;
-    switch (mouseMode) {
-        case 0:  // button byte: 32 + 0 for the left button; the cell as 32 + c, 32 + r
+    switch (encoding) {
+        case MouseEncoding::X10:  // button byte: 32 + 0 for the left button; the cell as 32 + c, 32
+                                  // + r
             return std::string("\x1b[M ") + char(32 + cell.col) + char(32 + cell.row);
-        case 1:
+        case MouseEncoding::Sgr:
             lead = "\x1b[<0;";
             break;
-        case 2:
+        case MouseEncoding::Urxvt:
             lead = "\x1b[32;";
             break;
         default:
@@ -58,11 +58,11 @@ void MouseReporter::onMouseMove(CellPos cell) {
     mouseRow = cell.row;
 }
 
-std::string MouseReporter::onMousePress(bool online, bool reporting, int mouseMode, bool leftButton,
-                                        bool pasting, CellPos cell) {
+std::string MouseReporter::onMousePress(bool online, bool reporting, MouseEncoding encoding,
+                                        bool leftButton, bool pasting, CellPos cell) {
     if (!online || !reporting || !leftButton || pasting) return {};
     onMouseMove(cell);
-    return mouseReport(mouseMode, cell);
+    return mouseReport(encoding, cell);
 }
 
 }  // namespace tarvik

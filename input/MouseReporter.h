@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/MouseEncoding.h"
+
 namespace tarvik {
 
 struct CellPos {
@@ -23,9 +25,9 @@ CellPos cellAtPoint(int x, int y, int layerLeft, int layerTop, int cellWidth, in
 // column (col 81) stands on column 80.
 CellPos cursorCell(int cursorCol, int cursorRow);
 
-// The report of a left press: mouseMode 0 X10, 1 SGR, 2 URXVT. "" outside 1..80 x 1..24 or for
-// another mode.
-std::string mouseReport(int mouseMode, CellPos cell);
+// The report of a left press in the host's encoding. "" outside the grid, or for a value
+// that is no encoding.
+std::string mouseReport(MouseEncoding encoding, CellPos cell);
 
 // ESC [A for a turn away from the user (delta > 0), ESC [B toward (delta < 0); "" for 0 or
 // while offline. Independent of reporting and of a running paste.
@@ -42,7 +44,7 @@ class MouseReporter {
     // A button press: "" unless online, reporting on, the left button and no paste running;
     // then the cell becomes mouseCol/mouseRow and the report for it is returned (still ""
     // outside the grid). A refused press leaves mouseCol/mouseRow alone.
-    std::string onMousePress(bool online, bool reporting, int mouseMode, bool leftButton,
+    std::string onMousePress(bool online, bool reporting, MouseEncoding encoding, bool leftButton,
                              bool pasting, CellPos cell);
 };
 

@@ -2,20 +2,20 @@
 
 namespace tarvik {
 
-Terminal::Terminal(const GlyphSource& glyphs, const Clock& clock, TerminalHost& host)
-    : textLayer(glyphs.cellWidth(), glyphs.cellHeight()),
-      screen(attrs, textLayer, glyphs, host),
-      gfx(textLayer.width(), textLayer.height()),
-      escape(screen, attrs, log, host, clock, ticks_.lastSyncTick),
-      graphics(gfx, log, host, overlayVisible),
-      clock_(clock),
-      host_(host) {}
+Terminal::Terminal(const GlyphSource& glyphs, const Clock& clock, TerminalEvents& events)
+    : clock_(clock),
+      events_(events),
+      textLayer_(glyphs.cellWidth(), glyphs.cellHeight()),
+      screen_(attrs_, textLayer_, glyphs, events),
+      overlay_(textLayer_.width(), textLayer_.height()),
+      executor_(screen_, attrs_),
+      graphics_(overlay_, *this) {}
 
 void Terminal::startUp() {
-    screen.erase(1, 1, 80, 24);
-    gfx.clear(0, 0, gfx.width(), gfx.height());
-    screen.setCursor(1, 1);
-    overlayVisible = false;
+    screen_.erase(1, 1, kCols, kRows);
+    overlay_.clear(0, 0, overlay_.width(), overlay_.height());
+    screen_.setCursor(1, 1);
+    overlayVisible_ = false;
     const std::uint32_t now = clock_.ticks();
     ticks_.lastRxTick = now;
     ticks_.lastTxTick = now;
@@ -23,12 +23,41 @@ void Terminal::startUp() {
 }
 
 void Terminal::drain() {
-    if (auto message = pendingError_.take()) {
-        host_.showMessage(*message);
+    if (auto message = pendingMessage_.take()) {
+        events_.showMessage(*message);
         return;
     }
     const std::uint32_t start = clock_.ticks();
-    while (clock_.ticksSince(start) < kDrainBudgetMs && !ring.empty()) feed(ring.take());
+    while (clock_.ticksSince(start) < kDrainBudgetMs && !ring_.empty()) feed(ring_.take());
+}
+
+std::span<const std::uint8_t> Terminal::completeSequence(EscapeParser::Step step) {
+    EscapeExecutor::Result result;
+    if (step == EscapeParser::Step::Csi) {
+        result = executor_.execute(parser_.csi());
+    } else if (step == EscapeParser::Step::Esc) {
+        result = executor_.execute(parser_.escFinal());
+    }
+    // Anything else (an overlong sequence) is rejected as it is.
+    if (!result.accepted) {
+        log_.add(CommandLog::kFailEsc, parser_.body());
+        return parser_.reject();
+    }
+    if (!result.reply.empty()) events_.sendToDevice(result.reply);
+    log_.add(CommandLog::kPassEsc, parser_.body());
+    parser_.accept();
+    // An accepted sequence is a sign that the host and the terminal agree.
+    ticks_.lastSyncTick = clock_.ticks();
+    return {};
+}
+
+void Terminal::commandAccepted(std::span<const std::uint8_t> line) {
+    log_.add(CommandLog::kPassDle, line);
+    overlayVisible_ = true;
+}
+
+void Terminal::commandRejected(std::span<const std::uint8_t> line) {
+    log_.add(CommandLog::kFailDle, line);
 }
 
 }  // namespace tarvik

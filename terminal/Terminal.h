@@ -1,6 +1,7 @@
 // One terminal: the text screen and its attributes, the receive ring and the road that
-// drains it, both interpreters, the graphics overlay and the command log. The window
-// owns one; a test builds one in a line.
+// drains it (ring -> escape parser and executor -> graphics parser -> screen), the
+// graphics overlay, the command log and the tick counters. The window owns one; a test
+// builds one in a line.
 #pragma once
 
 #include <cstdint>
@@ -8,27 +9,30 @@
 #include <string>
 
 #include "core/Attributes.h"
+#include "core/CaptureSink.h"
 #include "core/Clock.h"
 #include "core/CommandLog.h"
 #include "core/GlyphSource.h"
-#include "core/Host.h"
+#include "core/MouseEncoding.h"
 #include "core/PendingError.h"
 #include "core/ReceiveRing.h"
 #include "core/TextLayer.h"
 #include "core/TextScreen.h"
-#include "escape/EscapeInterpreter.h"
+#include "escape/EscapeExecutor.h"
+#include "escape/EscapeParser.h"
 #include "graphics/GraphicsParser.h"
 #include "graphics/Overlay.h"
+#include "terminal/TerminalEvents.h"
 
 namespace tarvik {
 
-class Terminal {
+class Terminal : private GraphicsEvents {
   public:
     static constexpr std::uint32_t kDrainBudgetMs = 30;
     static constexpr std::uint8_t kEnq = 5;
     static constexpr std::uint8_t kAck = 6;
 
-    Terminal(const GlyphSource& glyphs, const Clock& clock, TerminalHost& host);
+    Terminal(const GlyphSource& glyphs, const Clock& clock, TerminalEvents& events);
     Terminal(const Terminal&) = delete;
     Terminal& operator=(const Terminal&) = delete;
 
@@ -36,69 +40,101 @@ class Terminal {
     // set to now.
     void startUp();
 
-    // The read step's fill: the bytes read delivered go into the ring.
-    std::size_t receive(std::span<const std::uint8_t> bytes) { return ring.fill(bytes); }
+    // The read step's fill: the bytes read go into the ring. Returns how many were kept.
+    std::size_t receive(std::span<const std::uint8_t> bytes) { return ring_.fill(bytes); }
+    // Drops everything received and not yet drained.
+    void discardReceived() { ring_.discardAll(); }
 
     // The drain: shows a pending message, or feeds ring bytes through the road for at
     // most the budget.
     void drain();
 
-    // The moments the status line and the paste are paced by.
+    // One byte through both filters and on to the ENQ answer or the screen.
+    void feed(std::uint8_t b) {
+        // Outside any sequence or command line, a byte from 32 up passes both filters as
+        // it is (they act only on ESC, DLE and LF) and is never ENQ: straight to the screen.
+        if (b >= 32 && !parser_.inSequence() && !graphics_.inCommand()) {
+            screen_.putPrintable(b);
+            return;
+        }
+        for (std::uint8_t e : escapeStage(b)) {
+            for (std::uint8_t g : graphics_.feed(e)) deliver(g);
+        }
+    }
+
+    // A byte shown without passing the road (a key typed while offline).
+    void showLocally(std::uint8_t b) { screen_.put(b); }
+
+    // The moments the status line shows ages of; the link reports its own.
     const TickCounters& ticks() const { return ticks_; }
     void noteReceived(std::uint32_t tick) { ticks_.lastRxTick = tick; }
     void noteSent(std::uint32_t tick) { ticks_.lastTxTick = tick; }
     void noteSync(std::uint32_t tick) { ticks_.lastSyncTick = tick; }
 
-    // A message for the user, from any thread; the next drain shows it. A newer one
-    // replaces one not shown yet.
-    void postMessage(std::string text) { pendingError_.set(std::move(text)); }
+    // A message for the user from any thread; the next drain shows it instead of
+    // draining. A newer message replaces one not yet shown.
+    void postMessage(std::string text) { pendingMessage_.set(std::move(text)); }
 
-    // Drops every byte received and not drained yet.
-    void discardReceived() { ring.discardAll(); }
+    const TextScreen& screen() const { return screen_; }
+    // Cursor moved or anything drawn since the last take (the cursor block's blink).
+    bool takeCursorDirty() { return screen_.takeCursorDirty(); }
+    const Attributes& attributes() const { return attrs_; }
+    Attributes& attributes() { return attrs_; }
+    const ReceiveRing& ring() const { return ring_; }
+    TextLayer& textLayer() { return textLayer_; }
+    const TextLayer& textLayer() const { return textLayer_; }
+    const Overlay& overlay() const { return overlay_; }
+    bool overlayVisible() const { return overlayVisible_; }
+    CommandLog& log() { return log_; }
+    const CommandLog& log() const { return log_; }
+    bool mouseReporting() const { return executor_.mouseReporting(); }
+    MouseEncoding mouseEncoding() const { return executor_.mouseEncoding(); }
+    const SavedCursorState& savedCursor() const { return executor_.savedCursor(); }
+    // Inside an escape sequence or a graphics command line.
+    bool inSequence() const { return parser_.inSequence(); }
+    bool inCommand() const { return graphics_.inCommand(); }
 
-    // One byte through feed, feed and on to the ENQ answer or the screen.
-    void feed(std::uint8_t b) {
-        // Outside any sequence or command line, a byte from 32 up passes both filters as
-        // it is (they act only on ESC, DLE and LF) and is never ENQ: straight to the screen.
-        if (b >= 32 && !escape.inSequence && !graphics.inCommand) {
-            screen.putPrintable(b);
-            return;
-        }
-        for (std::uint8_t e : escape.feed(b)) {
-            for (std::uint8_t g : graphics.feed(e)) {
-                if (g == kEnq) {
-                    host_.sendToDevice({&kAck, 1});
-                } else {
-                    screen.put(g);
-                }
-            }
+    // While a sink is set, every shown byte goes to it as well; nullptr stops that.
+    void setCapture(CaptureSink* sink) { screen_.setCapture(sink); }
+
+  private:
+    // The escape filter: the bytes that go on to the graphics filter, valid until the
+    // next call. Inline for the bytes that only collect; a finished sequence goes on to
+    // the executor.
+    std::span<const std::uint8_t> escapeStage(std::uint8_t b) {
+        const EscapeParser::Step step = parser_.feed(b);
+        if (step == EscapeParser::Step::Print) return parser_.text();
+        if (step == EscapeParser::Step::Pending) return {};
+        return completeSequence(step);
+    }
+    // Carries out, or rejects, the sequence the parser finished.
+    std::span<const std::uint8_t> completeSequence(EscapeParser::Step step);
+    void deliver(std::uint8_t b) {
+        if (b == kEnq) {
+            events_.sendToDevice({&kAck, 1});
+        } else {
+            screen_.put(b);
         }
     }
 
-    Attributes attrs;
-    TextLayer textLayer;
-    TextScreen screen;
-    ReceiveRing ring;
-    CommandLog log;
+    void commandAccepted(std::span<const std::uint8_t> line) override;
+    void commandRejected(std::span<const std::uint8_t> line) override;
+    void reply(std::span<const std::uint8_t> bytes) override { events_.sendToDevice(bytes); }
 
-  private:
-    PendingError pendingError_;
-
-  public:
-    Overlay gfx;
-    bool overlayVisible = false;
-
-  private:
-    // Before the interpreters, which keep a reference to its sync tick.
-    TickCounters ticks_;
-
-  public:
-    EscapeInterpreter escape;
-    GraphicsParser graphics;
-
-  private:
     const Clock& clock_;
-    TerminalHost& host_;
+    TerminalEvents& events_;
+    Attributes attrs_;
+    TextLayer textLayer_;
+    TextScreen screen_;
+    ReceiveRing ring_;
+    CommandLog log_;
+    PendingError pendingMessage_;
+    Overlay overlay_;
+    bool overlayVisible_ = false;
+    TickCounters ticks_;
+    EscapeParser parser_;
+    EscapeExecutor executor_;
+    GraphicsParser graphics_;
 };
 
 }  // namespace tarvik

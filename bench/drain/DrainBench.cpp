@@ -19,7 +19,7 @@ void DrainTarvik(benchmark::State& state, StreamKind kind, bool logShown,
                  std::size_t chunkBytes = kChunkBytes) {
     const auto bytes = GetStream(kind);
     TarvikRig rig(chunkBytes);
-    rig.terminal().log.setVisible(logShown);
+    rig.terminal().log().setVisible(logShown);
     // One pass first, so that what is set up on first use does not count as per-byte.
     rig.Drain(bytes);
 
@@ -29,7 +29,7 @@ void DrainTarvik(benchmark::State& state, StreamKind kind, bool logShown,
         const std::uint64_t before = AllocationCount();
         ticks += rig.Drain(bytes);
         allocations += AllocationCount() - before;
-        benchmark::DoNotOptimize(rig.terminal().screen.grid.data());
+        benchmark::DoNotOptimize(rig.terminal().screen().grid().data());
     }
     const double total =
         static_cast<double>(state.iterations()) * static_cast<double>(bytes.size());

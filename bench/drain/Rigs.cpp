@@ -14,7 +14,7 @@ TarvikRig::TarvikRig(std::size_t chunkBytes)
 }
 
 void TarvikRig::paintChangedRows() {
-    TextLayer& layer = terminal_->textLayer;
+    TextLayer& layer = terminal_->textLayer();
     const std::uint32_t rows = layer.takeDirtyRows();
     for (int r = 0; r < TextLayer::kRows; ++r) {
         if (rows & (1u << r)) paintSink_ = paintSink_ ^ layer.rowPixels(r)[0];
@@ -30,7 +30,7 @@ std::size_t TarvikRig::Drain(std::span<const std::uint8_t> bytes) {
             std::fprintf(stderr, "drain: the ring dropped bytes\n");
             std::abort();
         }
-        while (!terminal_->ring.empty()) {
+        while (!terminal_->ring().empty()) {
             terminal_->drain();
             paintChangedRows();
             ++ticks;
@@ -40,7 +40,7 @@ std::size_t TarvikRig::Drain(std::span<const std::uint8_t> bytes) {
     return ticks;
 }
 
-VtermRig::VtermRig() : vt_(vterm_new(24, 80)) {
+VtermRig::VtermRig() : vt_(vterm_new(kRows, kCols)) {
     vterm_set_utf8(vt_, 0);
     screen_ = vterm_obtain_screen(vt_);
     vterm_screen_reset(screen_, 1);

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "core/Clock.h"
-#include "core/Host.h"
 #include "core/SyntheticGlyphs.h"
 #include "terminal/Terminal.h"
 
@@ -22,10 +21,10 @@ namespace tarvik::bench {
 inline constexpr std::size_t kChunkBytes = 65535;
 
 // A host with no link: writes go nowhere, tones and messages are skipped.
-class NullHost final : public TerminalHost {
+class NullHost final : public TerminalEvents {
   public:
     bool sendToDevice(std::span<const std::uint8_t>) override { return false; }
-    void beep(int, int) override {}
+    void bell() override {}
     void showMessage(const std::string&) override {}
 };
 

@@ -3,12 +3,11 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "core/Grid.h"
+
 namespace tarvik::bench {
 
 namespace {
-
-constexpr int kCols = 80;
-constexpr int kRows = 24;
 
 // splitmix64: small, fast and the same on every platform and standard library, which the
 // standard distributions are not.

@@ -13,10 +13,10 @@
 namespace tarvik::bench {
 namespace {
 
-class QuietHost final : public TerminalHost {
+class QuietHost final : public TerminalEvents {
   public:
     bool sendToDevice(std::span<const std::uint8_t>) override { return true; }
-    void beep(int, int) override {}
+    void bell() override {}
     void showMessage(const std::string&) override {}
 };
 
@@ -29,30 +29,30 @@ void BM_GraphicsRoad(benchmark::State& state) {
     QuietHost host;
     Terminal terminal(glyphs, clock, host);
     terminal.startUp();
-    const GraphicsStream stream =
-        MakeGraphicsStream(kSeed, kCommands, terminal.gfx.width(), terminal.gfx.height());
+    const GraphicsStream stream = MakeGraphicsStream(kSeed, kCommands, terminal.overlay().width(),
+                                                     terminal.overlay().height());
     const std::span<const std::uint8_t> bytes(
         reinterpret_cast<const std::uint8_t*>(stream.bytes.data()), stream.bytes.size());
 
     // Every line of the stream must be carried out, or the figure would count rejects.
-    terminal.log.setVisible(true);
+    terminal.log().setVisible(true);
     if (terminal.receive(bytes) != bytes.size()) {
         state.SkipWithError("stream does not fit the ring");
         return;
     }
     terminal.drain();
-    for (const auto& line : terminal.log.lines()) {
+    for (const auto& line : terminal.log().lines()) {
         if (line.find("FAIL") != std::string::npos) {
             state.SkipWithError(("rejected: " + line).c_str());
             return;
         }
     }
-    terminal.log.setVisible(false);
+    terminal.log().setVisible(false);
 
     for (auto _ : state) {
         terminal.receive(bytes);
         terminal.drain();
-        benchmark::DoNotOptimize(terminal.gfx.bitmap().data());
+        benchmark::DoNotOptimize(terminal.overlay().bitmap().data());
     }
     state.counters["commands/s"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * stream.commands, benchmark::Counter::kIsRate);

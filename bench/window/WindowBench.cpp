@@ -45,7 +45,7 @@ void Flood(benchmark::State& state, StreamKind kind, bool commandWindowShown) {
             const std::size_t piece = std::min<std::size_t>(stream.size() - at, 16384);
             session.terminal().receive(stream.subspan(at, piece));
             at += piece;
-            while (!session.terminal().ring.empty()) {
+            while (!session.terminal().ring().empty()) {
                 session.onDrainTick();
                 session.onPollTick();
                 QCoreApplication::processEvents();

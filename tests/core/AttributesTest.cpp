@@ -37,7 +37,7 @@ TEST(cellColours, DimmingOptionsTable) {
     };
     for (const RuleCase& c : cases) {
         Attributes a;
-        a.dimMode = c.dimOption;
+        a.dimMode = static_cast<DimMode>(c.dimOption);
         a.currentFg = c.fg;
         a.currentBg = c.bg;
         a.dim = c.dim;

@@ -30,11 +30,16 @@ TEST(ReceiveRing, IndexesWrapAroundAndOrderIsKept) {
     const auto first = counting(60000);
     ring->fill(first);
     for (int i = 0; i < 60000; ++i) ring->take();
+    // The second fill runs past the end of the slots and on from their start.
     const auto second = counting(20000);
     ring->fill(second);
-    EXPECT_LT(ring->RxHead, ring->RxTail);
     EXPECT_EQ(ring->waiting(), 20000u);
+    // The room left is counted across the wrap too.
+    const auto third = counting(50000);
+    EXPECT_EQ(ring->fill(third), 65535u - 20000u);
     for (std::size_t i = 0; i < second.size(); ++i) ASSERT_EQ(ring->take(), second[i]);
+    for (std::size_t i = 0; i < 65535u - 20000u; ++i) ASSERT_EQ(ring->take(), third[i]);
+    EXPECT_TRUE(ring->empty());
 }
 
 TEST(ReceiveRing, FillPercentRoundsDown) {

@@ -12,17 +12,18 @@ namespace {
 // once: what the text layer's row index and deferred blanks must be indistinguishable from.
 class PlainLayer {
   public:
-    PlainLayer(int w, int h) : w_(w), h_(h), bitmap_(w * 80, h * 24) {}
+    PlainLayer(int w, int h) : w_(w), h_(h), bitmap_(w * kCols, h * kRows) {}
 
     void drawGlyph(int col, int row, const std::uint32_t* mask, Pixel ink, Pixel back) {
-        if (col < 0 || col >= 80 || row < 0 || row >= 24) return;
+        if (col < 0 || col >= kCols || row < 0 || row >= kRows) return;
         for (int y = 0; y < h_; ++y)
             for (int x = 0; x < w_; ++x)
                 bitmap_.row(row * h_ + y)[col * w_ + x] = mask[y * w_ + x] ? ink : back;
     }
     void fillCells(int c1, int r1, int c2, int r2, Pixel fill) {
-        bitmap_.fillRect(std::max(c1, 0) * w_, std::max(r1, 0) * h_, (std::min(c2, 79) + 1) * w_,
-                         (std::min(r2, 23) + 1) * h_, fill);
+        bitmap_.fillRect(std::max(c1, 0) * w_, std::max(r1, 0) * h_,
+                         (std::min(c2, kCols - 1) + 1) * w_, (std::min(r2, kRows - 1) + 1) * h_,
+                         fill);
     }
     void scroll(int c1, int top, int c2, int bottom, bool up, Pixel fill) {
         const int x = c1 * w_, n = (c2 - c1 + 1) * w_;
@@ -41,51 +42,39 @@ class PlainLayer {
     Bitmap bitmap_;
 };
 
-class TextLayerModel : public ::testing::TestWithParam<std::pair<int, int>> {};
+// The text layer and its plain model side by side, given the same random operations.
+class TextLayerModel : public ::testing::TestWithParam<std::pair<int, int>> {
+  protected:
+    int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
 
-TEST_P(TextLayerModel, RandomOperationsGiveThePlainPicture) {
-    const auto [w, h] = GetParam();
-    SyntheticGlyphs glyphs(w, h);
-    TextLayer layer(w, h);
-    PlainLayer plain(w, h);
-    std::mt19937 rng(12345);
-    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    const Pixel colours[] = {kBlackPixel, makePixel(0, 0, 128), makePixel(255, 255, 255),
-                             makePixel(0, 128, 0)};
-    for (int step = 0; step < 4000; ++step) {
-        const Pixel a = colours[pick(0, 3)];
-        const Pixel b = colours[pick(0, 3)];
+    // One random operation on both; a read in between finishes part of the picture early.
+    void randomStep(int step) {
+        const Pixel a = kColours[pick(0, 3)];
+        const Pixel b = kColours[pick(0, 3)];
         switch (pick(0, 9)) {
             case 0:
             case 1: {  // erase a rectangle, sometimes reaching past the screen
-                const int c1 = pick(-2, 81), c2 = pick(c1, 82), r1 = pick(-1, 24),
-                          r2 = pick(r1, 25);
+                const int c1 = pick(-2, kCols + 1), c2 = pick(c1, kCols + 2), r1 = pick(-1, kRows),
+                          r2 = pick(r1, kRows + 1);
                 layer.fillCells(c1, r1, c2, r2, a);
                 plain.fillCells(c1, r1, c2, r2, a);
                 break;
             }
-            case 2: {  // scroll a full-width region
-                const int top = pick(0, 22), bottom = pick(top, 23);
-                const bool up = pick(0, 1) == 1;
-                layer.scroll(0, top, 79, bottom, up, a);
-                plain.scroll(0, top, 79, bottom, up, a);
+            case 2:  // scroll a full-width region
+                scroll(0, kCols - 1, a);
                 break;
-            }
             case 3: {  // scroll only some columns
-                const int c1 = pick(0, 79), c2 = pick(c1, 79), top = pick(0, 22),
-                          bottom = pick(top, 23);
-                const bool up = pick(0, 1) == 1;
-                layer.scroll(c1, top, c2, bottom, up, a);
-                plain.scroll(c1, top, c2, bottom, up, a);
+                const int c1 = pick(0, kCols - 1);
+                scroll(c1, pick(c1, kCols - 1), a);
                 break;
             }
-            case 4: {  // a read in between finishes part of the picture early
-                const int x = pick(0, 80 * w - 1), y = pick(0, 24 * h - 1);
+            case 4: {
+                const int x = pick(0, kCols * w - 1), y = pick(0, kRows * h - 1);
                 ASSERT_EQ(layer.pixel(x, y), plain.bitmap().at(x, y)) << "step " << step;
                 break;
             }
             default: {
-                const int col = pick(-1, 80), row = pick(-1, 24);
+                const int col = pick(-1, kCols), row = pick(-1, kRows);
                 const std::uint32_t* mask =
                     glyphs.glyph(static_cast<std::uint8_t>(pick(0, 255)), 0);
                 layer.drawGlyph(col, row, mask, a, b);
@@ -93,24 +82,44 @@ TEST_P(TextLayerModel, RandomOperationsGiveThePlainPicture) {
                 break;
             }
         }
+    }
+    void scroll(int c1, int c2, Pixel fill) {
+        const int top = pick(0, kRows - 2), bottom = pick(top, kRows - 1);
+        const bool up = pick(0, 1) == 1;
+        layer.scroll(c1, top, c2, bottom, up, fill);
+        plain.scroll(c1, top, c2, bottom, up, fill);
+    }
+    bool samePicture() const {
+        Bitmap picture;
+        layer.copyTo(picture);
+        return std::equal(picture.data(), picture.data() + picture.width() * picture.height(),
+                          plain.bitmap().data());
+    }
+
+    static constexpr Pixel kColours[] = {kBlackPixel, makePixel(0, 0, 128),
+                                         makePixel(255, 255, 255), makePixel(0, 128, 0)};
+    const int w = GetParam().first;
+    const int h = GetParam().second;
+    SyntheticGlyphs glyphs{w, h};
+    TextLayer layer{w, h};
+    PlainLayer plain{w, h};
+    std::mt19937 rng{12345};
+};
+
+TEST_P(TextLayerModel, RandomOperationsGiveThePlainPicture) {
+    for (int step = 0; step < 4000; ++step) {
+        randomStep(step);
+        if (HasFatalFailure()) return;
         if (step % 250 == 0) {
-            Bitmap picture;
-            layer.copyTo(picture);
-            ASSERT_TRUE(std::equal(picture.data(),
-                                   picture.data() + picture.width() * picture.height(),
-                                   plain.bitmap().data()))
-                << "step " << step;
+            ASSERT_TRUE(samePicture()) << "step " << step;
         }
     }
-    Bitmap picture;
-    layer.copyTo(picture);
-    EXPECT_TRUE(std::equal(picture.data(), picture.data() + picture.width() * picture.height(),
-                           plain.bitmap().data()));
+    EXPECT_TRUE(samePicture());
     // Row by row, as the window paints it.
-    for (int r = 0; r < 24; ++r) {
+    for (int r = 0; r < kRows; ++r) {
         for (int y = 0; y < h; ++y) {
             const Pixel* line = layer.rowPixels(r) + y * layer.stride();
-            ASSERT_TRUE(std::equal(line, line + 80 * w, plain.bitmap().row(r * h + y))) << r;
+            ASSERT_TRUE(std::equal(line, line + kCols * w, plain.bitmap().row(r * h + y))) << r;
         }
     }
 }

@@ -1,56 +1,156 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
+#include "core/SyntheticGlyphs.h"
+#include "core/TextScreen.h"
 #include "support/TerminalFixture.h"
 
 namespace tarvik::testing {
 namespace {
 
-class TextScreenTest : public TerminalTest {
+// One text screen on a synthetic font, with a recorder for what it reports.
+class TextScreenTest : public ::testing::Test {
   protected:
-    TextScreen& screen() { return terminal->screen; }
+    TextScreenTest() { screen.setCapture(&host); }
+
+    void feed(std::string_view bytes) {
+        for (char c : bytes) screen.put(static_cast<std::uint8_t>(c));
+    }
+    // What ESC [top;bottom r leaves: the region set, the cursor home.
+    void region(int top, int bottom) {
+        screen.setMargins(top, bottom);
+        screen.setCursor(1, 1);
+    }
+    // The cursor at (col, row); col kCols + 1 is the pending wrap after the last column,
+    // reached by writing that column and blanking it again, unseen by the capture.
+    void placeCursor(int col, int row) {
+        screen.setCursor(std::min(col, kCols), row);
+        if (col > kCols) {
+            screen.setCapture(nullptr);
+            screen.putPrintable('x');
+            screen.erase(kCols, row, kCols, row);
+            screen.setCapture(&host);
+        }
+    }
+    std::string row(int r) const {
+        std::string s;
+        for (int c = 1; c <= kCols; ++c) s.push_back(static_cast<char>(screen.cell(r, c)));
+        s.erase(s.find_last_not_of(' ') + 1);
+        return s;
+    }
+    int col() const { return screen.cursorCol(); }
+    int line() const { return screen.cursorRow(); }
+    Pixel cellBackground(int c, int r) const {
+        return layer.pixel((c - 1) * glyphs.cellWidth(), (r - 1) * glyphs.cellHeight());
+    }
+
+    SyntheticGlyphs glyphs;
+    Attributes attrs;
+    TextLayer layer{glyphs.cellWidth(), glyphs.cellHeight()};
+    RecordingHost host;
+    TextScreen screen{attrs, layer, glyphs, host};
 };
 
 // Cursor movement by the layout controls, from a given start.
 struct ControlCase {
     const char* name;
-    int startCol, startRow;
+    int startCol = 1, startRow = 1;
     std::string bytes;
-    int col, row;
+    int col = 1, row = 1;
 };
 
 class ControlBytes : public TextScreenTest, public ::testing::WithParamInterface<ControlCase> {};
 
 TEST_P(ControlBytes, MoveTheCursor) {
     const ControlCase& c = GetParam();
-    screen().cursorCol = c.startCol;
-    screen().cursorRow = c.startRow;
+    placeCursor(c.startCol, c.startRow);
     feed(c.bytes);
-    EXPECT_EQ(col(), c.col) << c.name;
-    EXPECT_EQ(line(), c.row) << c.name;
+    EXPECT_EQ(col(), c.col);
+    EXPECT_EQ(line(), c.row);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ControlBytes,
-    ::testing::Values(
-        ControlCase{"80 bytes leave a pending wrap", 1, 1, std::string(80, 'x'), 81, 1},
-        ControlCase{"81st byte wraps to the next row", 1, 1, std::string(81, 'x'), 2, 2},
-        ControlCase{"BS at column 1 stays", 1, 3, "\b", 1, 3},
-        ControlCase{"BS from a pending wrap reaches 80", 81, 3, "\b", 80, 3},
-        ControlCase{"CR from a pending wrap", 81, 3, "\r", 1, 3},
-        ControlCase{"HT from column 1", 1, 1, "\t", 9, 1},
-        ControlCase{"HT from column 8", 8, 1, "\t", 9, 1},
-        ControlCase{"HT from column 76 leaves a pending wrap", 76, 1, "\t", 81, 1},
-        ControlCase{"HT from a pending wrap starts a new line", 81, 1, "\t", 9, 2},
-        ControlCase{"LF keeps the column", 17, 1, "\n", 17, 2},
-        ControlCase{"LF on row 24 stays on 24", 5, 24, "\n", 5, 24},
-        ControlCase{"NUL VT FF and ESC-less controls do nothing", 5, 5,
-                    std::string("\0\x0b\x0c\x01\x1f", 5), 5, 5}),
-    [](const auto& p) { return std::to_string(p.index); });
+    ::testing::Values(ControlCase{.name = "80 bytes leave a pending wrap",
+                                  .startCol = 1,
+                                  .startRow = 1,
+                                  .bytes = std::string(80, 'x'),
+                                  .col = 81,
+                                  .row = 1},
+                      ControlCase{.name = "81st byte wraps to the next row",
+                                  .startCol = 1,
+                                  .startRow = 1,
+                                  .bytes = std::string(81, 'x'),
+                                  .col = 2,
+                                  .row = 2},
+                      ControlCase{.name = "BS at column 1 stays",
+                                  .startCol = 1,
+                                  .startRow = 3,
+                                  .bytes = "\b",
+                                  .col = 1,
+                                  .row = 3},
+                      ControlCase{.name = "BS from a pending wrap reaches 80",
+                                  .startCol = 81,
+                                  .startRow = 3,
+                                  .bytes = "\b",
+                                  .col = 80,
+                                  .row = 3},
+                      ControlCase{.name = "CR from a pending wrap",
+                                  .startCol = 81,
+                                  .startRow = 3,
+                                  .bytes = "\r",
+                                  .col = 1,
+                                  .row = 3},
+                      ControlCase{.name = "HT from column 1",
+                                  .startCol = 1,
+                                  .startRow = 1,
+                                  .bytes = "\t",
+                                  .col = 9,
+                                  .row = 1},
+                      ControlCase{.name = "HT from column 8",
+                                  .startCol = 8,
+                                  .startRow = 1,
+                                  .bytes = "\t",
+                                  .col = 9,
+                                  .row = 1},
+                      ControlCase{.name = "HT from column 76 leaves a pending wrap",
+                                  .startCol = 76,
+                                  .startRow = 1,
+                                  .bytes = "\t",
+                                  .col = 81,
+                                  .row = 1},
+                      ControlCase{.name = "HT from a pending wrap starts a new line",
+                                  .startCol = 81,
+                                  .startRow = 1,
+                                  .bytes = "\t",
+                                  .col = 9,
+                                  .row = 2},
+                      ControlCase{.name = "LF keeps the column",
+                                  .startCol = 17,
+                                  .startRow = 1,
+                                  .bytes = "\n",
+                                  .col = 17,
+                                  .row = 2},
+                      ControlCase{.name = "LF on row 24 stays on 24",
+                                  .startCol = 5,
+                                  .startRow = 24,
+                                  .bytes = "\n",
+                                  .col = 5,
+                                  .row = 24},
+                      ControlCase{.name = "NUL VT FF and ESC-less controls do nothing",
+                                  .startCol = 5,
+                                  .startRow = 5,
+                                  .bytes = std::string("\0\x0b\x0c\x01\x1f", 5),
+                                  .col = 5,
+                                  .row = 5}),
+    [](const auto& p) { return caseName(p.param.name); });
 
 TEST_F(TextScreenTest, TabBlanksEveryCellItPassesInTheCurrentColours) {
     feed("ABCDEFGHIJ\r");
-    feed(esc("[44m"));
-    screen().cursorCol = 3;
+    attrs.applySgr(44);
+    placeCursor(3, 1);
     feed("\t");
     EXPECT_EQ(row(1), "AB      IJ");
     for (int c = 3; c <= 8; ++c) EXPECT_EQ(cellBackground(c, 1), kPalette[4]) << c;
@@ -58,9 +158,9 @@ TEST_F(TextScreenTest, TabBlanksEveryCellItPassesInTheCurrentColours) {
 }
 
 TEST_F(TextScreenTest, WrapOnTheBottomMarginScrollsTheRegion) {
-    feed(esc("[5;10r"));
+    region(5, 10);
     feed("top");
-    screen().setCursor(1, 10);
+    screen.setCursor(1, 10);
     feed(std::string(80, 'a'));
     feed("b");
     EXPECT_EQ(row(1), "top");
@@ -72,12 +172,12 @@ TEST_F(TextScreenTest, WrapOnTheBottomMarginScrollsTheRegion) {
 
 TEST_F(TextScreenTest, LineFeedScrollsOnlyTheRegionAndBlanksItsLastRow) {
     for (int r = 1; r <= 24; ++r) {
-        screen().setCursor(1, r);
+        screen.setCursor(1, r);
         feed(std::string(1, static_cast<char>('A' + r - 1)));
     }
-    feed(esc("[5;10r"));
-    feed(esc("[44m"));
-    screen().setCursor(1, 10);
+    region(5, 10);
+    attrs.applySgr(44);
+    screen.setCursor(1, 10);
     feed("\n");
     for (int r = 1; r <= 4; ++r) EXPECT_EQ(row(r), std::string(1, 'A' + r - 1));
     for (int r = 5; r <= 9; ++r) EXPECT_EQ(row(r), std::string(1, 'A' + r));
@@ -88,64 +188,49 @@ TEST_F(TextScreenTest, LineFeedScrollsOnlyTheRegionAndBlanksItsLastRow) {
 }
 
 TEST_F(TextScreenTest, BelowTheRegionLineFeedStopsAtTheLastRowWithoutScrolling) {
-    feed(esc("[1;20r"));
+    region(1, 20);
     feed("keep");
-    screen().setCursor(1, 24);
+    screen.setCursor(1, 24);
     feed("\n\n");
     EXPECT_EQ(line(), 24);
     EXPECT_EQ(row(1), "keep");
-    screen().cursorCol = 81;
+    placeCursor(81, 24);
     feed("z");
     EXPECT_EQ(row(24), "z");
     EXPECT_EQ(line(), 24);
 }
 
-TEST_F(TextScreenTest, ReverseIndexAtTheTopMarginScrollsDown) {
-    feed(esc("[3;6r"));
-    for (int r = 3; r <= 6; ++r) {
-        screen().setCursor(1, r);
-        feed(std::to_string(r));
-    }
-    screen().setCursor(1, 3);
-    feed(esc("M"));
-    EXPECT_EQ(row(3), "");
-    EXPECT_EQ(row(4), "3");
-    EXPECT_EQ(row(6), "5");
-    EXPECT_EQ(line(), 3);
-}
-
 TEST_F(TextScreenTest, BellBeepsAndIsNeitherCapturedNorMarked) {
-    screen().cursorDirty = false;
+    screen.takeCursorDirty();
     feed("\a");
-    ASSERT_EQ(host.beeps.size(), 1u);
-    EXPECT_EQ(host.beeps[0], std::make_pair(440, 250));
-    EXPECT_FALSE(screen().cursorDirty);
+    EXPECT_EQ(host.bells, 1);
+    EXPECT_FALSE(screen.cursorDirty());
     EXPECT_EQ(host.captured, "");
-    EXPECT_EQ(screen().lastShownChar, 7);
+    EXPECT_EQ(screen.lastShownChar(), 7);
 }
 
 TEST_F(TextScreenTest, CaptureGetsTextAndLayoutControlsOnly) {
     feed(std::string("a\b\t\n\r\x01\x0c\xff", 8));
     EXPECT_EQ(host.captured, std::string("a\b\t\n\r\xff", 6));
-    EXPECT_EQ(screen().lastShownChar, 0xFF);
+    EXPECT_EQ(screen.lastShownChar(), 0xFF);
 }
 
 TEST_F(TextScreenTest, EraseRectOrdersCornersAndClipsToTheGrid) {
     for (int r = 1; r <= 3; ++r) {
-        screen().setCursor(1, r);
+        screen.setCursor(1, r);
         feed(std::string(80, 'x'));
     }
-    screen().erase(81, 2, 79, 1);  // column 81 is the pending-wrap column
+    screen.erase(81, 2, 79, 1);  // column 81 is the pending-wrap column
     EXPECT_EQ(row(1), std::string(78, 'x'));
     EXPECT_EQ(row(2), std::string(78, 'x'));
     EXPECT_EQ(row(3), std::string(80, 'x'));
-    screen().erase(-5, -5, 200, 200);
+    screen.erase(-5, -5, 200, 200);
     for (int r = 1; r <= 24; ++r) EXPECT_EQ(row(r), "");
 }
 
 TEST_F(TextScreenTest, ScrollWithABadDirectionSaysSoAndChangesNothing) {
     feed("stay");
-    screen().scroll(1, 1, 80, 24, 2);
+    screen.scroll(1, 1, 80, 24, 2);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0], "invalid scroll value (+1,-1 required)");
     EXPECT_EQ(row(1), "stay");
@@ -153,15 +238,14 @@ TEST_F(TextScreenTest, ScrollWithABadDirectionSaysSoAndChangesNothing) {
 
 TEST_F(TextScreenTest, PartialWidthScrollMovesOnlyThoseColumns) {
     for (int r = 1; r <= 3; ++r) {
-        screen().setCursor(1, r);
+        screen.setCursor(1, r);
         feed(std::string(10, static_cast<char>('0' + r)));
     }
-    screen().scroll(3, 1, 5, 3, 1);
+    screen.scroll(3, 1, 5, 3, 1);
     EXPECT_EQ(row(1), "1122211111");
     EXPECT_EQ(row(2), "2233322222");
     EXPECT_EQ(row(3), "33   33333");
     // The pixels follow grid: the glyph of '2' now stands in row 1, column 3.
-    const TextLayer& layer = terminal->textLayer;
     const std::uint32_t* two = glyphs.glyph('2', 0);
     for (int y = 0; y < glyphs.cellHeight(); ++y)
         for (int x = 0; x < glyphs.cellWidth(); ++x)

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "escape/EscapeInterpreter.h"
+#include "escape/EscapeParams.h"
 #include "support/TerminalFixture.h"
 
 namespace tarvik::testing {
@@ -26,96 +26,224 @@ TEST(ParamHelpers, CountValueAndSingle) {
     EXPECT_EQ(singleParam("?6"), std::nullopt);
 }
 
-// One sequence from a known state: where the cursor ends, what the log says and what
-// reaches the screen.
+// One sequence from a known state: whether it is carried out, where the cursor ends and,
+// for a rejected one, what reaches the screen. The command log records it once, as
+// received (`logged`, when that differs from the bytes after ESC).
 struct SeqCase {
     const char* name;
-    int col, row;     // cursor before
-    int top, bottom;  // margins before
+    int col = 9, row = 9;         // cursor before
+    int top = 1, bottom = kRows;  // margins before
     std::string bytes;
-    int wantCol, wantRow;
-    std::string logLine;  // the one entry recorded
-    std::string shown;    // text from the cursor's start ("" when nothing reached the screen)
+    bool accepted = true;
+    int wantCol = 0, wantRow = 0;  // cursor after an accepted sequence
+    std::string shown = {};        // text from the cursor's start after a rejected one
+    std::string logged = {};
 };
 
 class Sequences : public TerminalTest, public ::testing::WithParamInterface<SeqCase> {};
 
 TEST_P(Sequences, Table) {
     const SeqCase& c = GetParam();
-    TextScreen& s = terminal->screen;
-    s.marginTop = c.top;
-    s.marginBottom = c.bottom;
-    s.cursorCol = c.col;
-    s.cursorRow = c.row;
+    if (c.top != 1 || c.bottom != kRows) setRegion(c.top, c.bottom);
+    placeCursor(c.col, c.row);
     feed(c.bytes);
-    if (c.shown.empty()) {
+    if (c.accepted) {
         EXPECT_EQ(col(), c.wantCol);
         EXPECT_EQ(line(), c.wantRow);
     }
-    ASSERT_EQ(terminal->log.lines().size(), 1u);
-    EXPECT_EQ(terminal->log.lines()[0], c.logLine);
+    const std::string logged = c.logged.empty() ? c.bytes.substr(1) : c.logged;
+    EXPECT_EQ(logLines(),
+              std::vector<std::string>{
+                  "000001  " +
+                  std::string(c.accepted ? CommandLog::kPassEsc : CommandLog::kFailEsc) + logged});
     // A rejected sequence stands as text where the cursor was.
     const std::string text = row(c.row);
     EXPECT_EQ(text.size() > std::size_t(c.col - 1) ? text.substr(c.col - 1) : "", c.shown);
-    EXPECT_FALSE(terminal->escape.inSequence);
+    EXPECT_FALSE(terminal->inSequence());
 }
 
 const SeqCase kSequences[] = {
-    {"home", 9, 9, 1, 24, esc("[H"), 1, 1, "000001  PASS: <ESC>[H", ""},
-    {"row only", 9, 9, 1, 24, esc("[5H"), 1, 5, "000001  PASS: <ESC>[5H", ""},
-    {"empty row", 9, 9, 1, 24, esc("[;7H"), 7, 1, "000001  PASS: <ESC>[;7H", ""},
-    {"f like H", 9, 9, 1, 24, esc("[3;4f"), 4, 3, "000001  PASS: <ESC>[3;4f", ""},
-    {"clamped", 9, 9, 1, 24, esc("[99;99H"), 80, 24, "000001  PASS: <ESC>[99;99H", ""},
-    {"huge position", 9, 9, 1, 24, esc("[99999999999;5H"), 5, 1,
-     "000001  PASS: <ESC>[99999999999;5H", ""},
-    {"three fields", 9, 9, 1, 24, esc("[1;2;3H"), 0, 0, "000001  FAIL: <ESC>[1;2;3H", "[1;2;3H"},
-    {"private H", 9, 9, 1, 24, esc("[?5H"), 0, 0, "000001  FAIL: <ESC>[?5H", "[?5H"},
-    {"up zero is one", 9, 9, 1, 24, esc("[0A"), 9, 8, "000001  PASS: <ESC>[0A", ""},
-    {"up stops at the top margin", 9, 5, 5, 20, esc("[3A"), 9, 5, "000001  PASS: <ESC>[3A", ""},
-    {"up above the region", 9, 2, 5, 20, esc("[3A"), 9, 1, "000001  PASS: <ESC>[3A", ""},
-    {"up with two fields", 9, 9, 1, 24, esc("[1;1A"), 0, 0, "000001  FAIL: <ESC>[1;1A", "[1;1A"},
-    {"down stops at the bottom margin", 9, 18, 5, 20, esc("[9B"), 9, 20, "000001  PASS: <ESC>[9B",
-     ""},
-    {"down below the region", 9, 21, 5, 20, esc("[9B"), 9, 24, "000001  PASS: <ESC>[9B", ""},
-    {"down by the most", 9, 1, 1, 24, esc("[2147483647B"), 9, 24, "000001  PASS: <ESC>[2147483647B",
-     ""},
-    {"right", 9, 9, 1, 24, esc("[C"), 10, 9, "000001  PASS: <ESC>[C", ""},
-    {"right by the most", 9, 9, 1, 24, esc("[2147483647C"), 80, 9,
-     "000001  PASS: <ESC>[2147483647C", ""},
-    {"left from a pending wrap", 81, 9, 1, 24, esc("[D"), 80, 9, "000001  PASS: <ESC>[D", ""},
-    {"left past column 1", 2, 9, 1, 24, esc("[3D"), 1, 9, "000001  PASS: <ESC>[3D", ""},
-    {"report", 12, 3, 1, 24, esc("[6n"), 12, 3, "000001  PASS: <ESC>[6n", ""},
-    {"report 5 rejected", 12, 3, 1, 24, esc("[5n"), 0, 0, "000001  FAIL: <ESC>[5n", "[5n"},
-    {"report empty rejected", 12, 3, 1, 24, esc("[n"), 0, 0, "000001  FAIL: <ESC>[n", "[n"},
-    {"region", 9, 9, 1, 24, esc("[5;20r"), 1, 1, "000001  PASS: <ESC>[5;20r", ""},
-    {"region one field", 9, 9, 1, 24, esc("[5r"), 0, 0, "000001  FAIL: <ESC>[5r", "[5r"},
-    {"erase mode 3", 9, 9, 1, 24, esc("[3J"), 0, 0, "000001  FAIL: <ESC>[3J", "[3J"},
-    {"erase line mode 3", 9, 9, 1, 24, esc("[3K"), 0, 0, "000001  FAIL: <ESC>[3K", "[3K"},
-    {"cursor hide is not known", 9, 9, 1, 24, esc("[?25l"), 0, 0, "000001  FAIL: <ESC>[?25l",
-     "[?25l"},
-    {"insert mode is not known", 9, 9, 1, 24, esc("[4h"), 0, 0, "000001  FAIL: <ESC>[4h", "[4h"},
-    {"SGR with ?", 9, 9, 1, 24, esc("[?1m"), 0, 0, "000001  FAIL: <ESC>[?1m", "[?1m"},
-    {"unknown ESC", 9, 9, 1, 24, esc("c"), 0, 0, "000001  FAIL: <ESC>c", "c"},
-    {"unknown final", 9, 9, 1, 24, esc("[5x"), 0, 0, "000001  FAIL: <ESC>[5x", "[5x"},
-    {"intermediate byte", 9, 9, 1, 24, esc("[ q"), 0, 0, "000001  FAIL: <ESC>[ ", "[ q"},
-    {"index", 9, 9, 1, 24, esc("D"), 9, 10, "000001  PASS: <ESC>D", ""},
-    {"next line", 9, 9, 1, 24, esc("E"), 1, 10, "000001  PASS: <ESC>E", ""},
-    {"next line on the bottom margin", 9, 20, 5, 20, esc("E"), 1, 20, "000001  PASS: <ESC>E", ""},
-    {"index below the region scrolls it", 9, 22, 5, 20, esc("D"), 9, 22, "000001  PASS: <ESC>D",
-     ""},
-    {"reverse index", 9, 9, 1, 24, esc("M"), 9, 8, "000001  PASS: <ESC>M", ""},
+    {.name = "home", .col = 9, .row = 9, .bytes = esc("[H"), .wantCol = 1, .wantRow = 1},
+    {.name = "row only", .col = 9, .row = 9, .bytes = esc("[5H"), .wantCol = 1, .wantRow = 5},
+    {.name = "empty row", .col = 9, .row = 9, .bytes = esc("[;7H"), .wantCol = 7, .wantRow = 1},
+    {.name = "f like H", .col = 9, .row = 9, .bytes = esc("[3;4f"), .wantCol = 4, .wantRow = 3},
+    {.name = "clamped", .col = 9, .row = 9, .bytes = esc("[99;99H"), .wantCol = 80, .wantRow = 24},
+    {.name = "huge position",
+     .col = 9,
+     .row = 9,
+     .bytes = esc("[99999999999;5H"),
+     .wantCol = 5,
+     .wantRow = 1},
+    {.name = "three fields",
+     .col = 9,
+     .row = 9,
+     .bytes = esc("[1;2;3H"),
+     .accepted = false,
+     .shown = "[1;2;3H"},
+    {.name = "private H",
+     .col = 9,
+     .row = 9,
+     .bytes = esc("[?5H"),
+     .accepted = false,
+     .shown = "[?5H"},
+    {.name = "up zero is one", .col = 9, .row = 9, .bytes = esc("[0A"), .wantCol = 9, .wantRow = 8},
+    {.name = "up stops at the top margin",
+     .col = 9,
+     .row = 5,
+     .top = 5,
+     .bottom = 20,
+     .bytes = esc("[3A"),
+     .wantCol = 9,
+     .wantRow = 5},
+    {.name = "up above the region",
+     .col = 9,
+     .row = 2,
+     .top = 5,
+     .bottom = 20,
+     .bytes = esc("[3A"),
+     .wantCol = 9,
+     .wantRow = 1},
+    {.name = "up with two fields",
+     .col = 9,
+     .row = 9,
+     .bytes = esc("[1;1A"),
+     .accepted = false,
+     .shown = "[1;1A"},
+    {.name = "down stops at the bottom margin",
+     .col = 9,
+     .row = 18,
+     .top = 5,
+     .bottom = 20,
+     .bytes = esc("[9B"),
+     .wantCol = 9,
+     .wantRow = 20},
+    {.name = "down below the region",
+     .col = 9,
+     .row = 21,
+     .top = 5,
+     .bottom = 20,
+     .bytes = esc("[9B"),
+     .wantCol = 9,
+     .wantRow = 24},
+    {.name = "down by the most",
+     .col = 9,
+     .row = 1,
+     .bytes = esc("[2147483647B"),
+     .wantCol = 9,
+     .wantRow = 24},
+    {.name = "right", .col = 9, .row = 9, .bytes = esc("[C"), .wantCol = 10, .wantRow = 9},
+    {.name = "right by the most",
+     .col = 9,
+     .row = 9,
+     .bytes = esc("[2147483647C"),
+     .wantCol = 80,
+     .wantRow = 9},
+    {.name = "left from a pending wrap",
+     .col = 81,
+     .row = 9,
+     .bytes = esc("[D"),
+     .wantCol = 80,
+     .wantRow = 9},
+    {.name = "left past column 1",
+     .col = 2,
+     .row = 9,
+     .bytes = esc("[3D"),
+     .wantCol = 1,
+     .wantRow = 9},
+    {.name = "report", .col = 12, .row = 3, .bytes = esc("[6n"), .wantCol = 12, .wantRow = 3},
+    {.name = "report 5 rejected",
+     .col = 12,
+     .row = 3,
+     .bytes = esc("[5n"),
+     .accepted = false,
+     .shown = "[5n"},
+    {.name = "report empty rejected",
+     .col = 12,
+     .row = 3,
+     .bytes = esc("[n"),
+     .accepted = false,
+     .shown = "[n"},
+    {.name = "region", .col = 9, .row = 9, .bytes = esc("[5;20r"), .wantCol = 1, .wantRow = 1},
+    {.name = "region one field",
+     .col = 9,
+     .row = 9,
+     .bytes = esc("[5r"),
+     .accepted = false,
+     .shown = "[5r"},
+    {.name = "erase mode 3",
+     .col = 9,
+     .row = 9,
+     .bytes = esc("[3J"),
+     .accepted = false,
+     .shown = "[3J"},
+    {.name = "erase line mode 3",
+     .col = 9,
+     .row = 9,
+     .bytes = esc("[3K"),
+     .accepted = false,
+     .shown = "[3K"},
+    {.name = "cursor hide is not known",
+     .col = 9,
+     .row = 9,
+     .bytes = esc("[?25l"),
+     .accepted = false,
+     .shown = "[?25l"},
+    {.name = "insert mode is not known",
+     .col = 9,
+     .row = 9,
+     .bytes = esc("[4h"),
+     .accepted = false,
+     .shown = "[4h"},
+    {.name = "SGR with a marker",
+     .col = 9,
+     .row = 9,
+     .bytes = esc("[?1m"),
+     .accepted = false,
+     .shown = "[?1m"},
+    {.name = "unknown ESC", .col = 9, .row = 9, .bytes = esc("c"), .accepted = false, .shown = "c"},
+    {.name = "unknown final",
+     .col = 9,
+     .row = 9,
+     .bytes = esc("[5x"),
+     .accepted = false,
+     .shown = "[5x"},
+    {.name = "intermediate byte",
+     .col = 9,
+     .row = 9,
+     .bytes = esc("[ q"),
+     .accepted = false,
+     .shown = "[ q",
+     .logged = "[ "},
+    {.name = "index", .col = 9, .row = 9, .bytes = esc("D"), .wantCol = 9, .wantRow = 10},
+    {.name = "next line", .col = 9, .row = 9, .bytes = esc("E"), .wantCol = 1, .wantRow = 10},
+    {.name = "next line on the bottom margin",
+     .col = 9,
+     .row = 20,
+     .top = 5,
+     .bottom = 20,
+     .bytes = esc("E"),
+     .wantCol = 1,
+     .wantRow = 20},
+    {.name = "index below the region scrolls it",
+     .col = 9,
+     .row = 22,
+     .top = 5,
+     .bottom = 20,
+     .bytes = esc("D"),
+     .wantCol = 9,
+     .wantRow = 22},
+    {.name = "reverse index", .col = 9, .row = 9, .bytes = esc("M"), .wantCol = 9, .wantRow = 8},
 };
 
 INSTANTIATE_TEST_SUITE_P(Escape, Sequences, ::testing::ValuesIn(kSequences),
-                         [](const auto& p) { return std::to_string(p.index); });
+                         [](const auto& p) { return caseName(p.param.name); });
 
 class EscapeTest : public TerminalTest {
   protected:
-    TextScreen& s() { return terminal->screen; }
-    Attributes& a() { return terminal->attrs; }
+    Attributes& a() { return terminal->attributes(); }
     void fillScreen() {
         for (int r = 1; r <= 24; ++r) {
-            s().setCursor(1, r);
+            placeCursor(1, r);
             feed(std::string(80, static_cast<char>('a' + (r - 1) % 26)));
         }
     }
@@ -123,14 +251,14 @@ class EscapeTest : public TerminalTest {
 
 TEST_F(EscapeTest, EraseInDisplayBelowAndAbove) {
     fillScreen();
-    s().setCursor(10, 5);
+    placeCursor(10, 5);
     feed(esc("[J"));
     EXPECT_EQ(row(4), std::string(80, 'd'));
     EXPECT_EQ(row(5), std::string(9, 'e'));
     EXPECT_EQ(row(6), "");
     EXPECT_EQ(row(24), "");
     fillScreen();
-    s().setCursor(10, 5);
+    placeCursor(10, 5);
     feed(esc("[1J"));
     EXPECT_EQ(row(4), "");
     EXPECT_EQ(row(5), std::string(10, ' ') + std::string(70, 'e'));
@@ -149,13 +277,12 @@ TEST_F(EscapeTest, EraseWholeScreenInTheBackgroundColourAndNothingReachesTheScre
 
 TEST_F(EscapeTest, EraseInLineWithAPendingWrapTakesColumn80) {
     fillScreen();
-    s().setCursor(1, 3);
-    s().cursorCol = 81;
+    placeCursor(81, 3);
     feed(esc("[K"));
     EXPECT_EQ(row(3), std::string(79, 'c'));
     feed(esc("[1K"));
     EXPECT_EQ(row(3), "");
-    s().setCursor(5, 4);
+    placeCursor(5, 4);
     feed(esc("[2K"));
     EXPECT_EQ(row(4), "");
 }
@@ -167,25 +294,26 @@ TEST_F(EscapeTest, ReverseVideoTextAndErase) {
     EXPECT_EQ(cellBackground(2, 1), kPalette[0]);
 }
 
+// The rendition after ESC [0m and then ESC [<params>m; unlisted fields stay at the reset.
 struct SgrCase {
     std::string params;
-    int fg, bg;
-    std::uint8_t style;
-    bool dim, reverse;
+    int fg = 7, bg = 0;
+    std::uint8_t style = 0;
+    bool dim = false, reverse = false;
 };
 
 TEST_F(EscapeTest, SgrTable) {
     const SgrCase cases[] = {
-        {"", 7, 0, 0, false, false},
-        {"0", 7, 0, 0, false, false},
-        {"31;1", 1, 0, kStyleBold, false, false},
-        {"1;", 7, 0, 0, false, false},
-        {"38;5;1", 7, 0, kStyleBold, false, false},
-        {"1;4", 7, 0, kStyleBold | kStyleUnderline, false, false},
-        {"1;22;24", 7, 0, kStyleBold, false, false},
-        {"2;7;45", 7, 5, 0, true, true},
-        {"99999999999", 7, 0, 0, false, false},
-        {"32;41;39", 7, 1, 0, false, false},
+        {.params = ""},
+        {.params = "0"},
+        {.params = "31;1", .fg = 1, .style = kStyleBold},
+        {.params = "1;"},  // the empty last field is a reset
+        {.params = "38;5;1", .style = kStyleBold},
+        {.params = "1;4", .style = kStyleBold | kStyleUnderline},
+        {.params = "1;22;24", .style = kStyleBold},
+        {.params = "2;7;45", .bg = 5, .dim = true, .reverse = true},
+        {.params = "99999999999"},
+        {.params = "32;41;39", .bg = 1},
     };
     for (const SgrCase& c : cases) {
         feed(esc("[36;43;1;4;2;7m"));  // something to reset from
@@ -209,11 +337,25 @@ TEST_F(EscapeTest, DefaultForegroundFollowsTheSetting) {
     const std::uint32_t* g = glyphs.glyph('g', 0);
     int inkAt = 0;
     while (!g[inkAt]) ++inkAt;
-    EXPECT_EQ(terminal->textLayer.pixel(inkAt % 8, inkAt / 8), kPalette[10]);
+    EXPECT_EQ(terminal->textLayer().pixel(inkAt % 8, inkAt / 8), kPalette[10]);
+}
+
+TEST_F(EscapeTest, ReverseIndexAtTheTopMarginScrollsDown) {
+    setRegion(3, 6);
+    for (int r = 3; r <= 6; ++r) {
+        placeCursor(1, r);
+        feed(std::to_string(r));
+    }
+    placeCursor(1, 3);
+    feed(esc("M"));
+    EXPECT_EQ(row(3), "");
+    EXPECT_EQ(row(4), "3");
+    EXPECT_EQ(row(6), "5");
+    EXPECT_EQ(line(), 3);
 }
 
 TEST_F(EscapeTest, SaveAndRestoreCarryPositionAndRenditionOnce) {
-    s().setCursor(7, 6);
+    placeCursor(7, 6);
     feed(esc("[33;44;1;2m") + esc("7") + esc("[0m") + esc("[H") + esc("8"));
     EXPECT_EQ(col(), 7);
     EXPECT_EQ(line(), 6);
@@ -228,7 +370,7 @@ TEST_F(EscapeTest, SaveAndRestoreCarryPositionAndRenditionOnce) {
 }
 
 TEST_F(EscapeTest, RestoreBeforeAnySaveChangesNothing) {
-    s().setCursor(4, 4);
+    placeCursor(4, 4);
     feed(esc("8"));
     EXPECT_EQ(col(), 4);
     EXPECT_EQ(a().currentFg, 7);
@@ -241,19 +383,19 @@ TEST_F(EscapeTest, ScrollRegionRulesAlwaysHomeTheCursor) {
     } cases[] = {{"5;20", 5, 20}, {"20;5", 5, 20}, {"3;3", 5, 20}, {"5;", 5, 20},
                  {"", 1, 24},     {"5;99", 5, 24}, {"0;10", 1, 10}};
     for (const auto& c : cases) {
-        s().setCursor(9, 9);
+        placeCursor(9, 9);
         feed(esc("[" + c.params + "r"));
-        EXPECT_EQ(s().marginTop, c.top) << c.params;
-        EXPECT_EQ(s().marginBottom, c.bottom) << c.params;
+        EXPECT_EQ(screen().marginTop(), c.top) << c.params;
+        EXPECT_EQ(screen().marginBottom(), c.bottom) << c.params;
         EXPECT_EQ(col(), 1) << c.params;
         EXPECT_EQ(line(), 1) << c.params;
     }
 }
 
 TEST_F(EscapeTest, CursorReportGoesToTheHostAsIs) {
-    s().setCursor(12, 3);
+    placeCursor(12, 3);
     feed(esc("[6n"));
-    s().cursorCol = 81;
+    placeCursor(81, 3);
     feed(esc("[6n"));
     EXPECT_EQ(host.sent, esc("[3;12R") + esc("[3;81R"));
 }
@@ -266,24 +408,26 @@ TEST_F(EscapeTest, CursorReportWithoutALinkIsLostButPasses) {
 }
 
 TEST_F(EscapeTest, MouseSwitches) {
-    EscapeInterpreter& e = terminal->escape;
+    const Terminal& t = *terminal;
     feed(esc("[?1006h"));
-    EXPECT_FALSE(e.mouseReporting);
-    EXPECT_EQ(e.mouseMode, 1);
+    EXPECT_FALSE(t.mouseReporting());
+    EXPECT_EQ(t.mouseEncoding(), MouseEncoding::Sgr);
     feed(esc("[?9h"));
-    EXPECT_TRUE(e.mouseReporting);
-    feed(esc("[?1015h") + esc("[?1006l"));
-    EXPECT_EQ(e.mouseMode, 0);
+    EXPECT_TRUE(t.mouseReporting());
+    feed(esc("[?1015h"));
+    EXPECT_EQ(t.mouseEncoding(), MouseEncoding::Urxvt);
+    feed(esc("[?1006l"));
+    EXPECT_EQ(t.mouseEncoding(), MouseEncoding::X10);
     feed(esc("[?1015h") + esc("[?1015l") + esc("[?9l"));
-    EXPECT_EQ(e.mouseMode, 0);
-    EXPECT_FALSE(e.mouseReporting);
+    EXPECT_EQ(t.mouseEncoding(), MouseEncoding::X10);
+    EXPECT_FALSE(t.mouseReporting());
     feed(esc("[?1000h"));
     EXPECT_EQ(logLines().back(), "000008  FAIL: <ESC>[?1000h");
 }
 
 TEST_F(EscapeTest, AnEscInsideASequenceRejectsItAndTheRestIsText) {
     fillScreen();
-    s().setCursor(1, 1);
+    placeCursor(1, 1);
     feed(esc("[1") + esc("[2J"));
     EXPECT_EQ(row(1), "[1[2J" + std::string(75, 'a'));
     EXPECT_EQ(row(2), std::string(80, 'b'));
@@ -291,7 +435,7 @@ TEST_F(EscapeTest, AnEscInsideASequenceRejectsItAndTheRestIsText) {
 }
 
 TEST_F(EscapeTest, ACarriageReturnInsideASequenceEndsItAndStillActs) {
-    s().setCursor(5, 2);
+    placeCursor(5, 2);
     feed(esc("[1\r"));
     EXPECT_EQ(row(2), "    [1");
     EXPECT_EQ(col(), 1);
@@ -303,9 +447,9 @@ TEST_F(EscapeTest, TheLongestSequenceIs250Bytes) {
     feed(esc("[" + std::string(247, '0') + "m"));
     EXPECT_EQ(logLines().back().substr(0, 19), "000001  PASS: <ESC>");
     // 249 digits: the 251st byte rejects it, whatever it is, and all 251 go on.
-    s().setCursor(1, 1);
+    placeCursor(1, 1);
     feed(esc("[" + std::string(249, '1')));
-    EXPECT_FALSE(terminal->escape.inSequence);
+    EXPECT_FALSE(terminal->inSequence());
     const std::string entry = logLines().back();
     EXPECT_EQ(entry, "000002  FAIL: <ESC>[" + std::string(249, '1'));
     EXPECT_EQ(row(1), "[" + std::string(79, '1'));
@@ -326,7 +470,7 @@ TEST(EscapeSplit, EverySplitPointGivesTheSameState) {
         RecordingHost host;
         auto t = std::make_unique<Terminal>(glyphs, clock, host);
         t->startUp();
-        t->log.setVisible(true);
+        t->log().setVisible(true);
         auto part = [&](std::string_view p) {
             t->receive({reinterpret_cast<const std::uint8_t*>(p.data()), p.size()});
             t->drain();
@@ -334,11 +478,13 @@ TEST(EscapeSplit, EverySplitPointGivesTheSameState) {
         part(std::string_view(stream).substr(0, split));
         part(std::string_view(stream).substr(split));
         Bitmap picture;
-        t->textLayer.copyTo(picture);
+        t->textLayer().copyTo(picture);
+        const TextScreen& screen = t->screen();
         return std::make_tuple(
-            t->screen.grid, t->screen.cursorCol, t->screen.cursorRow, t->attrs.currentFg,
-            t->attrs.currentBg, host.sent,
-            std::vector<std::string>(t->log.lines().begin(), t->log.lines().end()),
+            std::vector<std::uint8_t>(screen.grid().begin(), screen.grid().end()),
+            screen.cursorCol(), screen.cursorRow(), t->attributes().currentFg,
+            t->attributes().currentBg, host.sent,
+            std::vector<std::string>(t->log().lines().begin(), t->log().lines().end()),
             std::vector<Pixel>(picture.data(),
                                picture.data() + picture.width() * picture.height()));
     };

@@ -15,6 +15,25 @@
 
 namespace tarvik::gfxtest {
 
+// What a terminal does with the parser's reports, recorded: the log lines, whether the
+// overlay was shown, and the replies through the recording host.
+struct RecordingGraphicsEvents : GraphicsEvents {
+    RecordingGraphicsEvents(CommandLog& l, RecordingHost& h, bool& visible)
+        : log(l), host(h), overlayVisible(visible) {}
+    void commandAccepted(std::span<const std::uint8_t> line) override {
+        log.add(CommandLog::kPassDle, line);
+        overlayVisible = true;
+    }
+    void commandRejected(std::span<const std::uint8_t> line) override {
+        log.add(CommandLog::kFailDle, line);
+    }
+    void reply(std::span<const std::uint8_t> bytes) override { host.sendToDevice(bytes); }
+
+    CommandLog& log;
+    RecordingHost& host;
+    bool& overlayVisible;
+};
+
 struct Drawing {
     Drawing() { log.setVisible(true); }
 
@@ -44,7 +63,8 @@ struct Drawing {
     CommandLog log;
     RecordingHost host;
     bool overlayVisible = false;
-    GraphicsParser gfx{layer, log, host, overlayVisible};
+    RecordingGraphicsEvents events{log, host, overlayVisible};
+    GraphicsParser gfx{layer, events};
 };
 
 }  // namespace tarvik::gfxtest

@@ -103,16 +103,16 @@ TEST_P(ParseTable, PassesOrFails) {
         EXPECT_EQ(d.layer.penX(), c.penX);
         EXPECT_EQ(d.layer.penY(), c.penY);
         EXPECT_TRUE(d.overlayVisible);
-        EXPECT_TRUE(d.gfx.swallowNextLf);
+        EXPECT_TRUE(d.gfx.swallowingLf());
     } else {
         EXPECT_EQ(out, line);
         EXPECT_EQ(entries(d.log)[0], kFail + c.text);
         EXPECT_EQ(d.layer.penX(), 0);
         EXPECT_EQ(d.layer.penY(), 0);
         EXPECT_FALSE(d.overlayVisible);
-        EXPECT_FALSE(d.gfx.swallowNextLf);
+        EXPECT_FALSE(d.gfx.swallowingLf());
     }
-    EXPECT_FALSE(d.gfx.inCommand);
+    EXPECT_FALSE(d.gfx.inCommand());
     EXPECT_TRUE(d.gfx.buffer().empty());
 }
 
@@ -195,7 +195,7 @@ TEST(GraphicsParser, LongestLineIs250Bytes) {
         const std::string bytes = "\x10" + std::string(250, 'x');
         EXPECT_EQ(d.feed(bytes.substr(0, 250)), "");
         EXPECT_EQ(d.feed(bytes.substr(250)), bytes);
-        EXPECT_FALSE(d.gfx.inCommand);
+        EXPECT_FALSE(d.gfx.inCommand());
         EXPECT_EQ(entries(d.log), std::vector<std::string>{kFail + std::string(249, 'x')});
         EXPECT_EQ(d.feed("\rP"), "\rP");
     }
@@ -216,10 +216,10 @@ TEST(GraphicsParser, NothingComesBackWhileALineIsCollected) {
     const std::string line = Cmd("LINE 1 2 3 4");
     for (std::size_t i = 0; i + 1 < line.size(); ++i) {
         EXPECT_EQ(d.feed(line.substr(i, 1)), "") << i;
-        EXPECT_TRUE(d.gfx.inCommand);
+        EXPECT_TRUE(d.gfx.inCommand());
     }
     EXPECT_EQ(d.feed("\r"), "");
-    EXPECT_FALSE(d.gfx.inCommand);
+    EXPECT_FALSE(d.gfx.inCommand());
 }
 
 TEST(GraphicsParser, FirstLineFeedAfterAPassIsDropped) {
@@ -227,7 +227,7 @@ TEST(GraphicsParser, FirstLineFeedAfterAPassIsDropped) {
     d.run({"PLOT 1 1"});
     EXPECT_EQ(d.feed("ok\r\n"), "ok\r");
     EXPECT_EQ(d.feed("\n"), "\n");
-    EXPECT_FALSE(d.gfx.swallowNextLf);
+    EXPECT_FALSE(d.gfx.swallowingLf());
 
     // A failed line leaves the flag alone in both directions.
     d.run({"PLOT 2 2"});

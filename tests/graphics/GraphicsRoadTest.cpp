@@ -18,8 +18,8 @@ class GraphicsRoad : public ::testing::Test {
   protected:
     GraphicsRoad() {
         terminal.startUp();
-        terminal.log.setVisible(true);
-        terminal.screen.setCapture(&host);
+        terminal.log().setVisible(true);
+        terminal.setCapture(&host);
     }
 
     // As the read step and the next drain tick would take it.
@@ -30,18 +30,19 @@ class GraphicsRoad : public ::testing::Test {
 
     std::string row(int r) const {
         std::string s;
-        for (int c = 1; c <= 80; ++c) s.push_back(static_cast<char>(terminal.screen.cell(r, c)));
+        for (int c = 1; c <= kCols; ++c)
+            s.push_back(static_cast<char>(terminal.screen().cell(r, c)));
         s.erase(s.find_last_not_of(' ') + 1);
         return s;
     }
 
     std::vector<std::string> entries() const {
         std::vector<std::string> out;
-        for (const std::string& l : terminal.log.lines()) out.push_back(l.substr(8));
+        for (const std::string& l : terminal.log().lines()) out.push_back(l.substr(8));
         return out;
     }
 
-    Pixel overlay(int x, int y) const { return terminal.gfx.bitmap().at(x, y); }
+    Pixel overlay(int x, int y) const { return terminal.overlay().bitmap().at(x, y); }
 
     SyntheticGlyphs glyphs;
     FakeClock clock{5000};
@@ -50,7 +51,7 @@ class GraphicsRoad : public ::testing::Test {
 };
 
 TEST_F(GraphicsRoad, TextEscapesAndCommandLinesInterleave) {
-    EXPECT_FALSE(terminal.overlayVisible);
+    EXPECT_FALSE(terminal.overlayVisible());
     receive("Hi\r\n" + Cmd("INK 0,255,0,1") + "\n" + "\x1b[3;5H" + "ab" + Cmd("PLOT 3,4") +
             Cmd("bad 1") + "\x1b[2K" + "z\r\n" + "\n" + Cmd("?") + "\r\n" + "\x05" + "end");
 
@@ -62,11 +63,11 @@ TEST_F(GraphicsRoad, TextEscapesAndCommandLinesInterleave) {
     EXPECT_EQ(row(3), "z");
     // The next LF went through; the one after "?" was swallowed again.
     EXPECT_EQ(row(4), "end");
-    EXPECT_EQ(terminal.screen.cursorRow, 4);
-    EXPECT_EQ(terminal.screen.cursorCol, 4);
+    EXPECT_EQ(terminal.screen().cursorRow(), 4);
+    EXPECT_EQ(terminal.screen().cursorCol(), 4);
 
     EXPECT_EQ(overlay(3, 4), makePixel(0, 255, 0));
-    EXPECT_TRUE(terminal.overlayVisible);
+    EXPECT_TRUE(terminal.overlayVisible());
     EXPECT_EQ(host.writes, (std::vector<std::string>{"640, 288\r", "\x06"}));
     EXPECT_EQ(host.captured, "Hi\r\nabbad 1\rz\r\n\rend");
 
@@ -79,16 +80,16 @@ TEST_F(GraphicsRoad, RejectedLineIsShownAsText) {
     receive("12" + Cmd("C0,0,10,10") + "\n");
     // The line's text follows "12", its CR goes home, and the LF is not swallowed.
     EXPECT_EQ(row(1), "12C0,0,10,10");
-    EXPECT_EQ(terminal.screen.cursorRow, 2);
-    EXPECT_EQ(terminal.screen.cursorCol, 1);
-    EXPECT_FALSE(terminal.overlayVisible);
+    EXPECT_EQ(terminal.screen().cursorRow(), 2);
+    EXPECT_EQ(terminal.screen().cursorCol(), 1);
+    EXPECT_FALSE(terminal.overlayVisible());
     EXPECT_EQ(host.captured, "12C0,0,10,10\r\n");
 }
 
 TEST_F(GraphicsRoad, LineSplitAcrossTicksAndReads) {
     const std::string line = Cmd("LINE 0,0,10,0");
     receive(line.substr(0, 5));
-    EXPECT_TRUE(terminal.graphics.inCommand);
+    EXPECT_TRUE(terminal.inCommand());
     receive(line.substr(5));
     EXPECT_EQ(overlay(9, 0), pixelFromColourRef(Overlay::kDefaultPenColour));
     EXPECT_EQ(overlay(10, 0), kBlackPixel);

@@ -14,40 +14,48 @@ std::string Bytes(std::initializer_list<int> bytes) {
     return s;
 }
 
+constexpr MouseEncoding kX10 = MouseEncoding::X10;
+constexpr MouseEncoding kSgr = MouseEncoding::Sgr;
+constexpr MouseEncoding kUrxvt = MouseEncoding::Urxvt;
+// Values no host can select, which must still come out as no report.
+constexpr MouseEncoding noEncoding(int n) {
+    return static_cast<MouseEncoding>(n);
+}
+
 struct ReportCase {
-    int mode;
+    MouseEncoding mode;
     CellPos cell;
     std::string want;
 };
 
 const ReportCase kReports[] = {
-    {0, {1, 1}, Bytes({27, 91, 77, 32, 33, 33})},
-    {0, {80, 1}, Bytes({27, 91, 77, 32, 112, 33})},
-    {0, {1, 24}, Bytes({27, 91, 77, 32, 33, 56})},
-    {0, {80, 24}, Bytes({27, 91, 77, 32, 112, 56})},
-    {1, {1, 1}, "\x1b[<0;1;1M"},
-    {1, {80, 1}, "\x1b[<0;80;1M"},
-    {1, {1, 24}, "\x1b[<0;1;24M"},
-    {1, {80, 24}, "\x1b[<0;80;24M"},
-    {2, {1, 1}, "\x1b[32;1;1M"},
-    {2, {80, 1}, "\x1b[32;80;1M"},
-    {2, {1, 24}, "\x1b[32;1;24M"},
-    {2, {80, 24}, "\x1b[32;80;24M"},
-    {2, {7, 9}, "\x1b[32;7;9M"},  // no leading zeros
+    {kX10, {1, 1}, Bytes({27, 91, 77, 32, 33, 33})},
+    {kX10, {80, 1}, Bytes({27, 91, 77, 32, 112, 33})},
+    {kX10, {1, 24}, Bytes({27, 91, 77, 32, 33, 56})},
+    {kX10, {80, 24}, Bytes({27, 91, 77, 32, 112, 56})},
+    {kSgr, {1, 1}, "\x1b[<0;1;1M"},
+    {kSgr, {80, 1}, "\x1b[<0;80;1M"},
+    {kSgr, {1, 24}, "\x1b[<0;1;24M"},
+    {kSgr, {80, 24}, "\x1b[<0;80;24M"},
+    {kUrxvt, {1, 1}, "\x1b[32;1;1M"},
+    {kUrxvt, {80, 1}, "\x1b[32;80;1M"},
+    {kUrxvt, {1, 24}, "\x1b[32;1;24M"},
+    {kUrxvt, {80, 24}, "\x1b[32;80;24M"},
+    {kUrxvt, {7, 9}, "\x1b[32;7;9M"},  // no leading zeros
     // Just outside the grid, in every mode, and modes that do not exist.
-    {0, {0, 1}, ""},
-    {1, {81, 1}, ""},
-    {2, {1, 0}, ""},
-    {0, {1, 25}, ""},
-    {1, {-1, -1}, ""},
-    {3, {1, 1}, ""},
-    {-1, {1, 1}, ""},
+    {kX10, {0, 1}, ""},
+    {kSgr, {81, 1}, ""},
+    {kUrxvt, {1, 0}, ""},
+    {kX10, {1, 25}, ""},
+    {kSgr, {-1, -1}, ""},
+    {noEncoding(3), {1, 1}, ""},
+    {noEncoding(-1), {1, 1}, ""},
 };
 
 TEST(mouseReport, CornersInEveryModeAndNothingOutside) {
     for (const ReportCase& c : kReports) {
-        SCOPED_TRACE(::testing::Message()
-                     << "mode " << c.mode << " cell " << c.cell.col << "," << c.cell.row);
+        SCOPED_TRACE(::testing::Message() << "mode " << static_cast<int>(c.mode) << " cell "
+                                          << c.cell.col << "," << c.cell.row);
         EXPECT_EQ(mouseReport(c.mode, c.cell), c.want);
     }
 }
@@ -92,7 +100,7 @@ TEST(cursorCell, PendingWrapStandsOnTheLastColumn) {
     EXPECT_EQ(cursorCell(81, 7), (CellPos{80, 7}));
     EXPECT_EQ(cursorCell(80, 24), (CellPos{80, 24}));
     EXPECT_EQ(cursorCell(1, 1), (CellPos{1, 1}));
-    EXPECT_EQ(mouseReport(1, cursorCell(81, 7)), "\x1b[<0;80;7M");
+    EXPECT_EQ(mouseReport(kSgr, cursorCell(81, 7)), "\x1b[<0;80;7M");
 }
 
 TEST(MouseReporter, MoveUpdatesTheCellAndSendsNothing) {
@@ -108,19 +116,27 @@ TEST(MouseReporter, PressIsReportedOnlyWhenEverythingAllows) {
     struct Case {
         const char* name;
         bool online, reporting, left, pasting;
-        int mode;
+        MouseEncoding mode;
         CellPos cell;
         std::string want;
         CellPos wantMouse;  // mouseCol/mouseRow afterwards, from (5, 6)
     };
     const Case cases[] = {
-        {"reported", true, true, true, false, 1, {3, 4}, "\x1b[<0;3;4M", {3, 4}},
-        {"outside the grid: taken, not sent", true, true, true, false, 1, {0, 4}, "", {0, 4}},
-        {"unknown mode: taken, not sent", true, true, true, false, 7, {3, 4}, "", {3, 4}},
-        {"offline", false, true, true, false, 0, {3, 4}, "", {5, 6}},
-        {"reporting off", true, false, true, false, 0, {3, 4}, "", {5, 6}},
-        {"right button", true, true, false, false, 0, {3, 4}, "", {5, 6}},
-        {"paste running", true, true, true, true, 0, {3, 4}, "", {5, 6}},
+        {"reported", true, true, true, false, kSgr, {3, 4}, "\x1b[<0;3;4M", {3, 4}},
+        {"outside the grid: taken, not sent", true, true, true, false, kSgr, {0, 4}, "", {0, 4}},
+        {"unknown mode: taken, not sent",
+         true,
+         true,
+         true,
+         false,
+         noEncoding(7),
+         {3, 4},
+         "",
+         {3, 4}},
+        {"offline", false, true, true, false, kX10, {3, 4}, "", {5, 6}},
+        {"reporting off", true, false, true, false, kX10, {3, 4}, "", {5, 6}},
+        {"right button", true, true, false, false, kX10, {3, 4}, "", {5, 6}},
+        {"paste running", true, true, true, true, kX10, {3, 4}, "", {5, 6}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

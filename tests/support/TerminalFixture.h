@@ -1,9 +1,11 @@
-// A whole terminal on a synthetic font and a fake clock, with a host that records what
-// the terminal does to the world.
+// A whole terminal on a synthetic font and a fake clock, with a recorder of what the
+// terminal does to the world.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,7 +18,7 @@
 
 namespace tarvik::testing {
 
-class RecordingHost : public TerminalHost, public CaptureSink {
+class RecordingHost : public TerminalEvents, public CaptureSink {
   public:
     bool sendToDevice(std::span<const std::uint8_t> bytes) override {
         writes.emplace_back(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -24,9 +26,7 @@ class RecordingHost : public TerminalHost, public CaptureSink {
         sent.append(writes.back());
         return true;
     }
-    void beep(int frequencyHz, int durationMs) override {
-        beeps.push_back({frequencyHz, durationMs});
-    }
+    void bell() override { ++bells; }
     void showMessage(const std::string& text) override { messages.push_back(text); }
     void put(std::uint8_t b) override { captured.push_back(static_cast<char>(b)); }
 
@@ -34,16 +34,38 @@ class RecordingHost : public TerminalHost, public CaptureSink {
     std::vector<std::string> writes;  // one entry per write, sent or not
     std::string sent;                 // what went out, run together
     std::string captured;
-    std::vector<std::pair<int, int>> beeps;
+    int bells = 0;
     std::vector<std::string> messages;
 };
+
+// A table case's name as a test name: its words run together, each capitalised
+// ("up stops at the top" -> "UpStopsAtTheTop").
+inline std::string caseName(std::string_view words) {
+    std::string name;
+    bool startWord = true;
+    for (const char c : words) {
+        if (std::isalnum(static_cast<unsigned char>(c)) == 0) {
+            startWord = true;
+            continue;
+        }
+        name.push_back(startWord ? static_cast<char>(std::toupper(static_cast<unsigned char>(c)))
+                                 : c);
+        startWord = false;
+    }
+    return name;
+}
+
+// "\x1b" spelled ESC in test tables reads better.
+inline std::string esc(std::string_view rest) {
+    return "\x1b" + std::string(rest);
+}
 
 class TerminalTest : public ::testing::Test {
   protected:
     TerminalTest() : terminal(std::make_unique<Terminal>(glyphs, clock, host)) {
         terminal->startUp();
-        terminal->log.setVisible(true);
-        terminal->screen.setCapture(&host);
+        terminal->log().setVisible(true);
+        terminal->setCapture(&host);
     }
 
     // Bytes through the road in one go, as a drain would take them.
@@ -51,25 +73,51 @@ class TerminalTest : public ::testing::Test {
         for (char c : bytes) terminal->feed(static_cast<std::uint8_t>(c));
     }
 
-    // Row r (1-based) of grid, trailing blanks removed.
+    // The cursor where the host would put it (col kCols + 1 is the pending wrap after
+    // the last column), unseen by the log and the capture.
+    void placeCursor(int col, int row) {
+        unseen([&] {
+            feed(esc("[" + std::to_string(row) + ";" + std::to_string(std::min(col, kCols)) + "H"));
+            // Writing the last column leaves the wrap pending; erasing at the cursor
+            // blanks that column again and leaves the cursor where it is.
+            if (col > kCols) feed("x" + esc("[K"));
+        });
+    }
+    // The scroll region as ESC [top;bottom r sets it (the cursor goes home), unseen.
+    void setRegion(int top, int bottom) {
+        unseen([&] { feed(esc("[" + std::to_string(top) + ";" + std::to_string(bottom) + "r")); });
+    }
+    template <typename F>
+    void unseen(F&& steps) {
+        const bool logging = terminal->log().visible();
+        terminal->log().setVisible(false);
+        terminal->setCapture(nullptr);
+        steps();
+        terminal->setCapture(&host);
+        terminal->log().setVisible(logging);
+    }
+
+    // Row r (1-based) of the grid, trailing blanks removed.
     std::string row(int r) const {
-        std::string s(reinterpret_cast<const char*>(&terminal->screen.grid[(r - 1) * 80]), 80);
+        std::string s;
+        for (int c = 1; c <= kCols; ++c) s.push_back(static_cast<char>(screen().cell(r, c)));
         s.erase(s.find_last_not_of(' ') + 1);
         return s;
     }
 
-    int col() const { return terminal->screen.cursorCol; }
-    int line() const { return terminal->screen.cursorRow; }
+    const TextScreen& screen() const { return terminal->screen(); }
+    int col() const { return screen().cursorCol(); }
+    int line() const { return screen().cursorRow(); }
 
     // The pixel at the top-left corner of a cell (1-based), which the synthetic font
     // leaves as background for every glyph.
     Pixel cellBackground(int c, int r) const {
-        return terminal->textLayer.pixel((c - 1) * glyphs.cellWidth(),
-                                         (r - 1) * glyphs.cellHeight());
+        return terminal->textLayer().pixel((c - 1) * glyphs.cellWidth(),
+                                           (r - 1) * glyphs.cellHeight());
     }
 
     std::vector<std::string> logLines() const {
-        return {terminal->log.lines().begin(), terminal->log.lines().end()};
+        return {terminal->log().lines().begin(), terminal->log().lines().end()};
     }
 
     SyntheticGlyphs glyphs;
@@ -77,10 +125,5 @@ class TerminalTest : public ::testing::Test {
     RecordingHost host;
     std::unique_ptr<Terminal> terminal;
 };
-
-// "\x1b" spelled ESC in test tables reads better.
-inline std::string esc(std::string_view rest) {
-    return "\x1b" + std::string(rest);
-}
 
 }  // namespace tarvik::testing

@@ -19,11 +19,11 @@ TEST_F(DrainTest, StopsTakingBytesOnceThirtyMillisecondsHavePassed) {
     // reading ends the tick.
     clock.setStep(1);
     terminal->drain();
-    EXPECT_EQ(terminal->ring.waiting(), 100u - 29u);
+    EXPECT_EQ(terminal->ring().waiting(), 100u - 29u);
     EXPECT_EQ(row(1), std::string(29, 'x'));
     clock.setStep(0);
     terminal->drain();
-    EXPECT_TRUE(terminal->ring.empty());
+    EXPECT_TRUE(terminal->ring().empty());
     EXPECT_EQ(row(1), std::string(80, 'x'));
 }
 
@@ -44,7 +44,7 @@ TEST_F(DrainTest, AByteTakenInTimeIsProcessedWholly) {
     clock.setStep(10);  // two bytes: ESC and c, which rejects the sequence at once
     terminal->drain();
     EXPECT_EQ(row(1), "[1;2;34Hc");
-    EXPECT_EQ(terminal->ring.waiting(), 1u);
+    EXPECT_EQ(terminal->ring().waiting(), 1u);
 }
 
 TEST_F(DrainTest, APendingMessageIsShownOnceAndNothingIsDrainedThatTick) {
@@ -83,7 +83,7 @@ TEST(DrainReentry, ANestedTickDrainsButDoesNotShowTheSameMessage) {
     terminal->postMessage("Serial I/O error: WriteFile exception");
     terminal->drain();
     EXPECT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(terminal->screen.cell(1, 1), 'h');
+    EXPECT_EQ(terminal->screen().cell(1, 1), 'h');
 }
 
 TEST_F(DrainTest, EnqIsAnsweredWithAckAndNotShown) {
@@ -94,7 +94,7 @@ TEST_F(DrainTest, EnqIsAnsweredWithAckAndNotShown) {
     EXPECT_EQ(host.sent, "\x06\x06\x06");
     EXPECT_EQ(host.writes.size(), 3u);
     EXPECT_EQ(row(1), "ab");
-    EXPECT_EQ(terminal->screen.lastShownChar, 'b');
+    EXPECT_EQ(terminal->screen().lastShownChar(), 'b');
     EXPECT_EQ(host.captured, "ab");
 }
 
@@ -109,24 +109,25 @@ TEST_F(DrainTest, EmptyingTheRingKeepsAHalfCollectedSequenceOpen) {
     receive(esc("[3"));
     terminal->drain();
     receive("discarded");
-    terminal->ring.discardAll();
+    terminal->discardReceived();
     receive("1mX");
     terminal->drain();
-    EXPECT_EQ(terminal->attrs.currentFg, 1);
+    EXPECT_EQ(terminal->attributes().currentFg, 1);
     EXPECT_EQ(row(1), "X");
 }
 
 TEST_F(DrainTest, StartUpClearsBothLayersAndSetsTheTickCounters) {
     feed(esc("[44m") + "text");
     clock.set(5000);
-    terminal->attrs.applySgr(0);
+    terminal->attributes().applySgr(0);
     terminal->startUp();
     EXPECT_EQ(row(1), "");
     EXPECT_EQ(col(), 1);
     EXPECT_EQ(cellBackground(1, 1), kPalette[0]);
-    EXPECT_FALSE(terminal->overlayVisible);
+    EXPECT_FALSE(terminal->overlayVisible());
     EXPECT_EQ(terminal->ticks().lastRxTick, 5000u);
     EXPECT_EQ(terminal->ticks().lastSyncTick, 5000u);
+    EXPECT_EQ(terminal->ticks().lastTxTick, 5000u);
 }
 
 }  // namespace

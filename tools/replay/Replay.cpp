@@ -18,7 +18,7 @@ void feedRecording(Terminal& terminal, std::span<const std::uint8_t> bytes) {
         bytes = bytes.subspan(chunk.size());
         terminal.receive(chunk);
         // A tick that shows a pending message drains nothing; the next one does.
-        while (!terminal.ring.empty()) terminal.drain();
+        while (!terminal.ring().empty()) terminal.drain();
     }
 }
 
@@ -32,11 +32,12 @@ int runReplay(const ReplayOptions& options, std::span<const std::uint8_t> record
     FakeClock clock;
     ReplayHost host(!options.offline, err);
     Terminal terminal(*glyphs, clock, host);
-    terminal.attrs.defaultFg = options.fg;
-    terminal.attrs.currentFg = options.fg;
-    terminal.attrs.dimMode = options.dim;
+    Attributes& attrs = terminal.attributes();
+    attrs.defaultFg = options.fg;
+    attrs.currentFg = options.fg;
+    attrs.dimMode = static_cast<DimMode>(options.dim);
     terminal.startUp();
-    terminal.log.setVisible(!options.noLog);
+    terminal.log().setVisible(!options.noLog);
 
     feedRecording(terminal, recording);
 
@@ -47,10 +48,10 @@ int runReplay(const ReplayOptions& options, std::span<const std::uint8_t> record
         err << "tarvik-replay: cannot write '" << path << "': " << why.toStdString() << '\n';
         return false;
     };
-    const bool textOk =
-        picture(options.textPng, [&](const QString& p) { return writePng(terminal.textLayer, p); });
+    const bool textOk = picture(
+        options.textPng, [&](const QString& p) { return writePng(terminal.textLayer(), p); });
     const bool gfxOk = picture(
-        options.gfxPng, [&](const QString& p) { return writePng(terminal.gfx.bitmap(), p); });
+        options.gfxPng, [&](const QString& p) { return writePng(terminal.overlay().bitmap(), p); });
     if (!textOk || !gfxOk) return 1;
 
     if (options.json) {

@@ -5,11 +5,11 @@
 #include <ostream>
 #include <string>
 
-#include "core/Host.h"
+#include "terminal/TerminalEvents.h"
 
 namespace tarvik::replay {
 
-class ReplayHost final : public TerminalHost {
+class ReplayHost final : public TerminalEvents {
   public:
     ReplayHost(bool online, std::ostream& messages) : online_(online), messages_(messages) {}
 
@@ -19,7 +19,7 @@ class ReplayHost final : public TerminalHost {
         sent_.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         return true;
     }
-    void beep(int, int) override {}
+    void bell() override {}
     void showMessage(const std::string& text) override { messages_ << text << '\n'; }
 
     const std::string& sent() const { return sent_; }

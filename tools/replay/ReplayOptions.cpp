@@ -34,99 +34,102 @@ std::string quoted(std::string_view s) {
     return "'" + std::string(s) + "'";
 }
 
-}  // namespace
+// The options that take no value.
+bool* flagFor(std::string_view name, ReplayOptions& o) {
+    if (name == "--json") return &o.json;
+    if (name == "--offline") return &o.offline;
+    if (name == "--no-log") return &o.noLog;
+    if (name == "--help" || name == "-h") return &o.help;
+    return nullptr;
+}
 
-ParsedOptions parseReplayOptions(std::span<const std::string_view> args) {
-    ParsedOptions parsed;
-    ReplayOptions& o = parsed.options;
-    bool haveFile = false;
-    bool onlyFiles = false;
+bool takesValue(std::string_view name) {
+    return name == "--font-size" || name == "--fg" || name == "--dim" || name == "--text-png" ||
+           name == "--gfx-png";
+}
 
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string_view arg = args[i];
-        const bool isOption = !onlyFiles && arg.size() > 1 && arg[0] == '-';
-        if (!isOption) {
-            if (haveFile) {
-                parsed.error =
-                    "more than one input file: " + quoted(o.file) + " and " + quoted(arg);
-                return parsed;
-            }
-            o.file = std::string(arg);
-            haveFile = true;
-            continue;
+// One option's value into the options; the error text, or "" when it was taken.
+std::string applyValue(std::string_view name, std::string_view value, ReplayOptions& o) {
+    if (name == "--text-png" || name == "--gfx-png") {
+        if (value.empty()) return std::string(name) + " needs a file name";
+        (name == "--text-png" ? o.textPng : o.gfxPng) = std::string(value);
+        return {};
+    }
+    const std::optional<int> n = wholeNumber(value);
+    if (name == "--font-size") {
+        if (!n || (*n != 9 && *n != 12 && *n != 14))
+            return "--font-size must be 9, 12 or 14, not " + quoted(value);
+        o.fontSize = *n;
+    } else if (name == "--fg") {
+        if (!n || *n < 1 || *n > 7) return "--fg must be 1 to 7, not " + quoted(value);
+        o.fg = *n;
+    } else {
+        if (!n || *n < 0 || *n > 2) return "--dim must be 0, 1 or 2, not " + quoted(value);
+        o.dim = *n;
+    }
+    return {};
+}
+
+// The walk over the arguments; `i` is the argument being read, and moves past an
+// option's value when that is the next argument.
+class ArgumentReader {
+  public:
+    ArgumentReader(std::span<const std::string_view> args, ReplayOptions& o) : args_(args), o_(o) {}
+
+    // The error text, or "" when the whole command line was good.
+    std::string readAll() {
+        for (i_ = 0; i_ < args_.size(); ++i_) {
+            std::string error = readOne(args_[i_]);
+            if (!error.empty()) return error;
         }
+        return {};
+    }
+
+  private:
+    std::string readOne(std::string_view arg) {
+        const bool isOption = !onlyFiles_ && arg.size() > 1 && arg[0] == '-';
+        if (!isOption) return takeFile(arg);
         if (arg == "--") {
-            onlyFiles = true;
-            continue;
+            onlyFiles_ = true;
+            return {};
         }
-
         std::string_view name = arg;
         std::optional<std::string_view> inlineValue;
         if (const std::size_t eq = arg.find('='); arg.starts_with("--") && eq != arg.npos) {
             name = arg.substr(0, eq);
             inlineValue = arg.substr(eq + 1);
         }
-
-        // Flags take no value.
-        bool* flag = name == "--json"                   ? &o.json
-                     : name == "--offline"              ? &o.offline
-                     : name == "--no-log"               ? &o.noLog
-                     : name == "--help" || name == "-h" ? &o.help
-                                                        : nullptr;
-        if (flag) {
-            if (inlineValue) {
-                parsed.error = std::string(name) + " takes no value";
-                return parsed;
-            }
+        if (bool* flag = flagFor(name, o_)) {
+            if (inlineValue) return std::string(name) + " takes no value";
             *flag = true;
-            continue;
+            return {};
         }
-
-        const bool known = name == "--font-size" || name == "--fg" || name == "--dim" ||
-                           name == "--text-png" || name == "--gfx-png";
-        if (!known) {
-            parsed.error = "unknown option " + quoted(name) + " (see --help)";
-            return parsed;
-        }
-        std::string_view value;
-        if (inlineValue) {
-            value = *inlineValue;
-        } else if (i + 1 < args.size()) {
-            value = args[++i];
-        } else {
-            parsed.error = std::string(name) + " needs a value";
-            return parsed;
-        }
-
-        if (name == "--text-png" || name == "--gfx-png") {
-            if (value.empty()) {
-                parsed.error = std::string(name) + " needs a file name";
-                return parsed;
-            }
-            (name == "--text-png" ? o.textPng : o.gfxPng) = std::string(value);
-            continue;
-        }
-        const std::optional<int> n = wholeNumber(value);
-        if (name == "--font-size") {
-            if (!n || (*n != 9 && *n != 12 && *n != 14)) {
-                parsed.error = "--font-size must be 9, 12 or 14, not " + quoted(value);
-                return parsed;
-            }
-            o.fontSize = *n;
-        } else if (name == "--fg") {
-            if (!n || *n < 1 || *n > 7) {
-                parsed.error = "--fg must be 1 to 7, not " + quoted(value);
-                return parsed;
-            }
-            o.fg = *n;
-        } else {
-            if (!n || *n < 0 || *n > 2) {
-                parsed.error = "--dim must be 0, 1 or 2, not " + quoted(value);
-                return parsed;
-            }
-            o.dim = *n;
-        }
+        if (!takesValue(name)) return "unknown option " + quoted(name) + " (see --help)";
+        if (inlineValue) return applyValue(name, *inlineValue, o_);
+        if (i_ + 1 < args_.size()) return applyValue(name, args_[++i_], o_);
+        return std::string(name) + " needs a value";
     }
+
+    std::string takeFile(std::string_view arg) {
+        if (haveFile_)
+            return "more than one input file: " + quoted(o_.file) + " and " + quoted(arg);
+        o_.file = std::string(arg);
+        haveFile_ = true;
+        return {};
+    }
+
+    std::span<const std::string_view> args_;
+    ReplayOptions& o_;
+    std::size_t i_ = 0;
+    bool haveFile_ = false;
+    bool onlyFiles_ = false;
+};
+
+}  // namespace
+
+ParsedOptions parseReplayOptions(std::span<const std::string_view> args) {
+    ParsedOptions parsed;
+    parsed.error = ArgumentReader(args, parsed.options).readAll();
     return parsed;
 }
 

@@ -8,7 +8,7 @@ namespace tarvik::replay {
 namespace {
 
 std::string_view gridRow(const Terminal& t, int row) {
-    return {reinterpret_cast<const char*>(t.screen.grid.data()) + (row - 1) * TextScreen::kCols,
+    return {reinterpret_cast<const char*>(t.screen().grid().data()) + (row - 1) * TextScreen::kCols,
             static_cast<std::size_t>(TextScreen::kCols)};
 }
 
@@ -23,14 +23,14 @@ std::string reportJson(const Terminal& t, std::string_view sent) {
     j.endArray();
 
     j.key("cursor").beginObject();
-    j.key("row").number(t.screen.cursorRow).key("col").number(t.screen.cursorCol);
+    j.key("row").number(t.screen().cursorRow()).key("col").number(t.screen().cursorCol());
     j.endObject();
 
     j.key("margins").beginObject();
-    j.key("top").number(t.screen.marginTop).key("bottom").number(t.screen.marginBottom);
+    j.key("top").number(t.screen().marginTop()).key("bottom").number(t.screen().marginBottom());
     j.endObject();
 
-    const Attributes& a = t.attrs;
+    const Attributes& a = t.attributes();
     j.key("attrs").beginObject();
     j.key("fg").number(a.currentFg).key("bg").number(a.currentBg);
     j.key("bold").boolean((a.styleFlags & kStyleBold) != 0);
@@ -39,22 +39,25 @@ std::string reportJson(const Terminal& t, std::string_view sent) {
     j.endObject();
 
     j.key("mouse").beginObject();
-    j.key("reporting").boolean(t.escape.mouseReporting).key("mode").number(t.escape.mouseMode);
+    j.key("reporting")
+        .boolean(t.mouseReporting())
+        .key("mode")
+        .number(static_cast<int>(t.mouseEncoding()));
     j.endObject();
 
     j.key("overlay").beginObject();
-    j.key("visible").boolean(t.overlayVisible);
-    j.key("width").number(t.gfx.width()).key("height").number(t.gfx.height());
+    j.key("visible").boolean(t.overlayVisible());
+    j.key("width").number(t.overlay().width()).key("height").number(t.overlay().height());
     j.endObject();
 
     j.key("sent").bytes(
         hexBytes({reinterpret_cast<const std::uint8_t*>(sent.data()), sent.size()}));
 
     j.key("log").beginArray();
-    for (const CommandLog::Line& line : t.log.lines()) j.bytes(line);
+    for (const CommandLog::Line& line : t.log().lines()) j.bytes(line);
     j.endArray();
 
-    j.key("last_shown_char").number(t.screen.lastShownChar);
+    j.key("last_shown_char").number(t.screen().lastShownChar());
 
     j.endObject();
     return j.text();

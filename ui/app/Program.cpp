@@ -6,7 +6,7 @@ namespace tarvik {
 
 Program::Program(UiServices& services, const Clock& clock, Session::Options options)
     : session_(settings_.startup(), services, clock, options),
-      commandWindow_(session_.terminal().log),
+      commandWindow_(session_.terminal().log()),
       connectDialog_(services),
       connectFlow_(session_.link(), settings_, services, connectDialog_),
       mainWindow_(session_) {
@@ -23,9 +23,9 @@ void Program::wireCommandWindow() {
     QObject::connect(&session_, &Session::statusDue, &commandWindow_, [this] {
         if (!commandWindow_.isVisible()) return;
         const Terminal& t = session_.terminal();
-        const std::string text =
-            commandStatusText(t.attrs.currentFg, t.attrs.currentBg, t.screen.marginTop,
-                              t.screen.marginBottom, t.escape.mouseReporting, t.escape.mouseMode);
+        const std::string text = commandStatusText(
+            t.attributes().currentFg, t.attributes().currentBg, t.screen().marginTop(),
+            t.screen().marginBottom(), t.mouseReporting(), static_cast<int>(t.mouseEncoding()));
         commandWindow_.setStatus(
             QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
     });

@@ -22,12 +22,12 @@ Session::Session(const StartupSettings& startup, UiServices& services, const Clo
     : services_(services),
       clock_(clock),
       atlas_(GlyphAtlas::forPreset(startup.fontSize)),
-      terminal_(std::make_unique<Terminal>(*atlas_, clock, static_cast<TerminalHost&>(*this))),
+      terminal_(std::make_unique<Terminal>(*atlas_, clock, static_cast<TerminalEvents&>(*this))),
       link_(clock, static_cast<LinkEvents&>(*this)) {
-    Attributes& attributes = terminal_->attrs;
+    Attributes& attributes = terminal_->attributes();
     attributes.defaultFg = startup.defaultFg;
     attributes.currentFg = startup.defaultFg;
-    attributes.dimMode = startup.dimMode;
+    attributes.dimMode = static_cast<DimMode>(startup.dimMode);
     terminal_->startUp();
     unplugWatch_ = std::make_unique<UnplugWatch>(link_);
 
@@ -108,7 +108,7 @@ void Session::typeByte(std::uint8_t key) {
     if (pasting()) return;
     switch (link_.linkState()) {
         case LinkState::Offline:
-            terminal_->screen.put(key);
+            terminal_->showLocally(key);
             break;
         case LinkState::Online:
             link_.write({&key, 1});
@@ -124,9 +124,9 @@ void Session::sendKeyText(std::string_view text) {
 }
 
 void Session::pressMouse(bool leftButton, CellPos cell) {
-    const std::string report = mouse_.onMousePress(
-        link_.linkState() == LinkState::Online, terminal_->escape.mouseReporting,
-        terminal_->escape.mouseMode, leftButton, pasting(), cell);
+    const std::string report =
+        mouse_.onMousePress(link_.linkState() == LinkState::Online, terminal_->mouseReporting(),
+                            terminal_->mouseEncoding(), leftButton, pasting(), cell);
     if (!report.empty()) write(report);
 }
 
@@ -145,7 +145,7 @@ bool Session::sendToDevice(std::span<const std::uint8_t> bytes) {
     return link_.write(bytes);
 }
 
-void Session::beep(int, int) {
+void Session::bell() {
     services_.bell();
 }
 

@@ -24,11 +24,11 @@
 #include <string_view>
 
 #include "core/Clock.h"
-#include "core/Host.h"
 #include "input/MouseReporter.h"
 #include "serial/LinkEvents.h"
 #include "serial/SerialLink.h"
 #include "terminal/Terminal.h"
+#include "terminal/TerminalEvents.h"
 #include "transfer/PasteSender.h"
 #include "ui/render/GlyphAtlas.h"
 #include "ui/session/Settings.h"
@@ -39,7 +39,7 @@ namespace tarvik {
 class DeviceChangeMonitor;
 class UnplugWatch;
 
-class Session : public QObject, private TerminalHost, private LinkEvents {
+class Session : public QObject, private TerminalEvents, private LinkEvents {
     Q_OBJECT
   public:
     struct Options {
@@ -108,9 +108,9 @@ class Session : public QObject, private TerminalHost, private LinkEvents {
     void startTimers();
     void write(std::string_view text);
 
-    // TerminalHost
+    // TerminalEvents
     bool sendToDevice(std::span<const std::uint8_t> bytes) override;
-    void beep(int frequencyHz, int durationMs) override;
+    void bell() override;
     void showMessage(const std::string& text) override;
 
     // LinkEvents

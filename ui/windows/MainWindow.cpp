@@ -61,9 +61,9 @@ MainWindow::~MainWindow() {
 
 void MainWindow::buildLayers(QPoint topLeft) {
     Terminal& terminal = session_.terminal();
-    textView_ = new TextLayerView(terminal.textLayer, this);
+    textView_ = new TextLayerView(terminal.textLayer(), this);
     textView_->move(topLeft);
-    overlayView_ = new OverlayView(terminal.gfx, this);
+    overlayView_ = new OverlayView(terminal.overlay(), this);
     overlayView_->move(topLeft);
     overlayView_->hide();
 }
@@ -137,10 +137,9 @@ void MainWindow::showBlink() {
     // next half after anything moved the cursor or drew.
     const bool phase = session_.clock().ticks() % 1000 < 500;
     if (phase == shownBlinkPhase_) return;
-    TextScreen& screen = session_.terminal().screen;
-    const bool shown = phase || screen.cursorDirty;
+    const bool drawn = session_.terminal().takeCursorDirty();
+    const bool shown = phase || drawn;
     if (cursorBlock_->isVisibleTo(this) != shown) cursorBlock_->setVisible(shown);
-    screen.cursorDirty = false;
     shownBlinkPhase_ = phase;
 }
 
@@ -162,18 +161,18 @@ void MainWindow::showCaption(LinkState state) {
 
 StatusReading MainWindow::readStatus(LinkState state) const {
     const Terminal& terminal = session_.terminal();
-    const TextScreen& screen = terminal.screen;
+    const TextScreen& screen = terminal.screen();
     const Clock& clock = session_.clock();
     const PasteSender& paste = session_.paste();
     return {
-        .lastShown = screen.lastShownChar,
-        .cursorRow = screen.cursorRow,
-        .cursorCol = screen.cursorCol,
+        .lastShown = screen.lastShownChar(),
+        .cursorRow = screen.cursorRow(),
+        .cursorCol = screen.cursorCol(),
         .lastKey = session_.lastKey(),
         .msSinceReceive = clock.ticksSince(terminal.ticks().lastRxTick),
         .msSinceSend = clock.ticksSince(terminal.ticks().lastTxTick),
         .msSinceSync = clock.ticksSince(terminal.ticks().lastSyncTick),
-        .ringFillPercent = terminal.ring.fillPercent(),
+        .ringFillPercent = terminal.ring().fillPercent(),
         .offline = state == LinkState::Offline,
         .logging = session_.logging(),
         .pasteSize = paste.pasteSize,
@@ -185,9 +184,9 @@ StatusReading MainWindow::readStatus(LinkState state) const {
 
 void MainWindow::placeCursorBlock() {
     // A cursor waiting past the last column (81) stands over column 80.
-    const TextScreen& screen = session_.terminal().screen;
-    const int col = std::clamp(screen.cursorCol, 1, TextScreen::kCols);
-    const int row = std::clamp(screen.cursorRow, 1, TextScreen::kRows);
+    const TextScreen& screen = session_.terminal().screen();
+    const int col = std::clamp(screen.cursorCol(), 1, TextScreen::kCols);
+    const int row = std::clamp(screen.cursorRow(), 1, TextScreen::kRows);
     const QPoint at(textView_->x() + (col - 1) * session_.glyphs().cellWidth(),
                     textView_->y() + (row - 1) * session_.glyphs().cellHeight());
     if (cursorBlock_->pos() != at) cursorBlock_->move(at);
@@ -195,10 +194,10 @@ void MainWindow::placeCursorBlock() {
 
 void MainWindow::showLayers() {
     Terminal& terminal = session_.terminal();
-    textView_->refresh(terminal.textLayer);
+    textView_->refresh(terminal.textLayer());
     overlayView_->refresh();
-    if (overlayView_->isVisibleTo(this) != terminal.overlayVisible) {
-        overlayView_->setVisible(terminal.overlayVisible);
+    if (overlayView_->isVisibleTo(this) != terminal.overlayVisible()) {
+        overlayView_->setVisible(terminal.overlayVisible());
     }
 }
 
@@ -231,8 +230,8 @@ bool MainWindow::focusNextPrevChild(bool) {
 
 CellPos MainWindow::cellAt(QWidget* sender, int x, int y) const {
     if (sender == cursorBlock_) {
-        const TextScreen& screen = session_.terminal().screen;
-        return cursorCell(screen.cursorCol, screen.cursorRow);
+        const TextScreen& screen = session_.terminal().screen();
+        return cursorCell(screen.cursorCol(), screen.cursorRow());
     }
     // The point is in the sender's own coordinates, measured from the text layer's corner.
     return cellAtPoint(x, y, textView_->x(), textView_->y(), session_.glyphs().cellWidth(),

@@ -20,7 +20,7 @@ class CommandWindow : public WindowTest {
 TEST_F(CommandWindow, RecordsOnlyWhileShown) {
     EXPECT_EQ(commandWindow().windowTitle(), "VT and GFX  Commands");
     receive("\x1b[2J");
-    EXPECT_EQ(terminal().log.counter(), 0);
+    EXPECT_EQ(terminal().log().counter(), 0);
 
     window().commandWindowAction()->trigger();  // the menu entry
     EXPECT_TRUE(commandWindow().isVisible());

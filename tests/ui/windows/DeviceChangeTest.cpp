@@ -52,7 +52,7 @@ TEST_F(UnplugWatch, BytesThatCameWhileCheckingAreShownAfterInOrder) {
     link().setLinkState(LinkState::Checking);
     pty.send("two");
     session().onPollTick();  // nothing is read while the port is checked
-    EXPECT_EQ(terminal().ring.fillPercent(), 0);
+    EXPECT_EQ(terminal().ring().fillPercent(), 0);
     ASSERT_TRUE(waitFor([&] { return link().linkState() == LinkState::Online; }));
     session().onPollTick();
     session().onDrainTick();

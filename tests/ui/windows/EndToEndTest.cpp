@@ -36,7 +36,7 @@ TEST_F(EndToEnd, DeviceAndUserTalkThroughThePort) {
     EXPECT_EQ(receiveUntil(pty, "\x1b[1;3R"), "\x06\x1b[1;3R");
     EXPECT_EQ(row(1), "Hi");
     // The H is drawn in red on black: its cell holds those two colours and no other.
-    const TextLayer& layer = terminal().textLayer;
+    const TextLayer& layer = terminal().textLayer();
     std::set<Pixel> colours;
     for (int y = 0; y < session().glyphs().cellHeight(); ++y) {
         for (int x = 0; x < session().glyphs().cellWidth(); ++x) colours.insert(layer.pixel(x, y));

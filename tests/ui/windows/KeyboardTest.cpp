@@ -127,7 +127,7 @@ TEST_F(Keyboard, OfflineTypingIsShownLocallyAndCheckingDropsIt) {
     press(Qt::Key_A, Qt::NoModifier, "a");
     press(Qt::Key_Up);
     EXPECT_EQ(row(1), "a");
-    EXPECT_EQ(terminal().screen.cursorCol, 2);
+    EXPECT_EQ(terminal().screen().cursorCol(), 2);
 
     connectTo(pty);
     link().setLinkState(LinkState::Checking);

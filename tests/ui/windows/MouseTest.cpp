@@ -18,8 +18,8 @@ class Mouse : public WindowTest {
     void reporting(int mode) {
         const char* encodings[] = {"\x1b[?1006l", "\x1b[?1006h", "\x1b[?1015h"};
         receive(std::string("\x1b[?9h") + encodings[mode]);
-        ASSERT_TRUE(terminal().escape.mouseReporting);
-        ASSERT_EQ(terminal().escape.mouseMode, mode);
+        ASSERT_TRUE(terminal().mouseReporting());
+        ASSERT_EQ(static_cast<int>(terminal().mouseEncoding()), mode);
     }
     void click(QWidget* on, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
         QTest::mousePress(on, button, Qt::NoModifier, at);
@@ -62,10 +62,10 @@ TEST_F(Mouse, CornersOfTheScreenInEachMode) {
 
 TEST_F(Mouse, APressOnTheCursorBlockReportsTheCursorsCell) {
     reporting(1);
-    terminal().screen.setCursor(1, 5);
-    for (int i = 0; i < 80; ++i) terminal().screen.put('x');
+    receive("\x1b[5;1H");
+    for (int i = 0; i < 80; ++i) terminal().showLocally('x');
     session().onPollTick();
-    ASSERT_EQ(terminal().screen.cursorCol, 81);
+    ASSERT_EQ(terminal().screen().cursorCol(), 81);
     window().cursorBlock()->show();
     click(window().cursorBlock(), QPoint(1, 1));
     EXPECT_EQ(sent(), "\x1b[<0;80;5M");

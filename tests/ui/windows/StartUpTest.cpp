@@ -17,8 +17,8 @@ TEST_F(StartUp, DefaultsWithNoSettings) {
     EXPECT_EQ(window().overlayView()->pos(), window().textView()->pos());
     EXPECT_EQ(window().cursorBlock()->size(), QSize(8, 12));
     EXPECT_EQ(window().cursorBlock()->pos(), window().textView()->pos());
-    EXPECT_EQ(terminal().attrs.defaultFg, 7);
-    EXPECT_EQ(terminal().attrs.dimMode, 0);
+    EXPECT_EQ(terminal().attributes().defaultFg, 7);
+    EXPECT_EQ(terminal().attributes().dimMode, DimMode::Enabled);
     EXPECT_EQ(window().windowTitle(), "Quenlin");
     EXPECT_EQ(window().shortTitle(), "Tarvik");
     EXPECT_FALSE(isShown(window().overlayView()));
@@ -103,9 +103,9 @@ TEST_F(StartUp, EachSettingIsTakenOrRefusedOnItsOwn) {
         EXPECT_EQ(session().glyphs().cellHeight(), c.cellH);
         EXPECT_EQ(window().textView()->size(),
                   QSize(TextScreen::kCols * c.cellW, TextScreen::kRows * c.cellH));
-        EXPECT_EQ(terminal().attrs.defaultFg, c.fg);
-        EXPECT_EQ(terminal().attrs.currentFg, c.fg);
-        EXPECT_EQ(terminal().attrs.dimMode, c.dim);
+        EXPECT_EQ(terminal().attributes().defaultFg, c.fg);
+        EXPECT_EQ(terminal().attributes().currentFg, c.fg);
+        EXPECT_EQ(static_cast<int>(terminal().attributes().dimMode), c.dim);
     }
 }
 

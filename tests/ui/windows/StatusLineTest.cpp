@@ -83,15 +83,15 @@ TEST_F(StatusLine, PasteQueueClampsAndShowsTheMode) {
 
 TEST_F(StatusLine, CursorTextAndBlock) {
     session().typeByte('\r');  // offline: a carriage return on the screen, at column 1
-    t().screen.put('A');
+    t().showLocally('A');
     session().onPollTick();
     EXPECT_EQ(text(status().positionLabel()), "41  row=01  col=02  key=0D");
     const QPoint origin = window().textView()->pos();
     EXPECT_EQ(window().cursorBlock()->pos(), origin + QPoint(8, 0));
 
     // A pending wrap shows as column 81 and puts the block over column 80.
-    t().screen.setCursor(1, 24);
-    for (int i = 0; i < 80; ++i) t().screen.put('x');
+    receive("\x1b[24;1H");
+    for (int i = 0; i < 80; ++i) t().showLocally('x');
     session().onPollTick();
     EXPECT_EQ(text(status().positionLabel()), "78  row=24  col=81  key=0D");
     EXPECT_EQ(window().cursorBlock()->pos(), origin + QPoint(79 * 8, 23 * 12));
@@ -108,7 +108,7 @@ TEST_F(StatusLine, CursorBlinksUnlessSomethingWasDrawn) {
     session().onPollTick();
     EXPECT_TRUE(isShown(window().cursorBlock()));
     // Output in the shown half keeps the block through the next half.
-    t().screen.put('a');
+    t().showLocally('a');
     clock.set(11500);
     session().onPollTick();
     EXPECT_TRUE(isShown(window().cursorBlock()));

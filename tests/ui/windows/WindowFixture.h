@@ -61,7 +61,7 @@ class WindowTest : public ::testing::Test {
     }
 
     std::string row(int r) {
-        const auto& grid = terminal().screen.grid;
+        const auto& grid = terminal().screen().grid();
         std::string s(reinterpret_cast<const char*>(&grid[(r - 1) * TextScreen::kCols]),
                       TextScreen::kCols);
         s.erase(s.find_last_not_of(' ') + 1);

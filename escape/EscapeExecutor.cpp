@@ -1,0 +1,260 @@
+#include "escape/EscapeExecutor.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "escape/EscapeParams.h"
+
+namespace tarvik {
+
+namespace {
+
+template <typename Handler, std::size_t N>
+constexpr std::array<Handler, 128> byFinal(const std::pair<char, Handler> (&entries)[N]) {
+    std::array<Handler, 128> table{};
+    for (const auto& [final, handler] : entries) table[static_cast<std::size_t>(final)] = handler;
+    return table;
+}
+
+}  // namespace
+
+using E = EscapeExecutor;
+
+const std::array<E::CsiHandler, 128> E::kCsiHandlers = byFinal<E::CsiHandler>({
+    {'A', [](E& e, const Csi& c) { return e.cursorUp(c); }},
+    {'B', [](E& e, const Csi& c) { return e.cursorDown(c); }},
+    {'C', [](E& e, const Csi& c) { return e.cursorForward(c); }},
+    {'D', [](E& e, const Csi& c) { return e.cursorBack(c); }},
+    {'H', [](E& e, const Csi& c) { return e.cursorPosition(c); }},
+    {'f', [](E& e, const Csi& c) { return e.cursorPosition(c); }},
+    {'J', [](E& e, const Csi& c) { return e.eraseInDisplay(c); }},
+    {'K', [](E& e, const Csi& c) { return e.eraseInLine(c); }},
+    {'h', [](E& e, const Csi& c) { return e.setMode(c); }},
+    {'l', [](E& e, const Csi& c) { return e.resetMode(c); }},
+    {'m', [](E& e, const Csi& c) { return e.setGraphicRendition(c); }},
+    {'n', [](E& e, const Csi& c) { return e.deviceStatusReport(c); }},
+    {'r', [](E& e, const Csi& c) { return e.setScrollRegion(c); }},
+});
+
+const std::array<E::EscHandler, 128> E::kEscHandlers = byFinal<E::EscHandler>({
+    {'7', [](E& e) { return e.saveCursor(); }},
+    {'8', [](E& e) { return e.restoreCursor(); }},
+    {'D', [](E& e) { return e.index(); }},
+    {'E', [](E& e) { return e.nextLine(); }},
+    {'M', [](E& e) { return e.reverseIndex(); }},
+});
+
+std::optional<std::int64_t> EscapeExecutor::count(const Csi& csi) {
+    if (csi.marker != 0) return std::nullopt;
+    const std::optional<int> n = singleParam(csi.params);
+    if (!n) return std::nullopt;
+    return *n == 0 ? 1 : *n;
+}
+
+std::optional<int> EscapeExecutor::mode(const Csi& csi) {
+    if (csi.marker != 0) return std::nullopt;
+    return singleParam(csi.params);
+}
+
+void EscapeExecutor::moveCursor(std::optional<std::int64_t> col, std::optional<std::int64_t> row) {
+    // Computed coordinates may lie anywhere (cursor up by 3 from row 2); setCursor would
+    // read -1 as "leave unchanged", so they are brought onto the grid here first.
+    const auto onGrid = [](std::optional<std::int64_t> v, int last) {
+        return v ? static_cast<int>(std::clamp<std::int64_t>(*v, 1, last)) : TextScreen::kKeep;
+    };
+    screen_.setCursor(onGrid(col, kCols), onGrid(row, kRows));
+}
+
+bool EscapeExecutor::cursorUp(const Csi& csi) {
+    const auto n = count(csi);
+    if (!n) return false;
+    const int r = screen_.cursorRow();
+    const int top = screen_.marginTop();
+    // Inside the region the move stops at its top margin; above it, at the screen's edge.
+    moveCursor(std::nullopt, r >= top ? std::max<std::int64_t>(r - *n, top) : r - *n);
+    return true;
+}
+
+bool EscapeExecutor::cursorDown(const Csi& csi) {
+    const auto n = count(csi);
+    if (!n) return false;
+    const int r = screen_.cursorRow();
+    const int bottom = screen_.marginBottom();
+    moveCursor(std::nullopt, r <= bottom ? std::min<std::int64_t>(r + *n, bottom) : r + *n);
+    return true;
+}
+
+bool EscapeExecutor::cursorForward(const Csi& csi) {
+    const auto n = count(csi);
+    if (!n) return false;
+    moveCursor(screen_.cursorCol() + *n, std::nullopt);
+    return true;
+}
+
+bool EscapeExecutor::cursorBack(const Csi& csi) {
+    const auto n = count(csi);
+    if (!n) return false;
+    moveCursor(screen_.cursorCol() - *n, std::nullopt);
+    return true;
+}
+
+bool EscapeExecutor::cursorPosition(const Csi& csi) {
+    const int fields = csi.marker != 0 ? -1 : paramCount(csi.params);
+    if (fields < 0 || fields >= 3) return false;
+    const int row = fields >= 1 ? paramValue(csi.params, 1) : 1;
+    const int col = fields == 2 ? paramValue(csi.params, 2) : 1;
+    moveCursor(col == 0 ? 1 : col, row == 0 ? 1 : row);
+    return true;
+}
+
+bool EscapeExecutor::eraseInDisplay(const Csi& csi) {
+    const auto m = mode(csi);
+    const int r = screen_.cursorRow();
+    const int c = screen_.cursorCol();
+    if (m == 0) {
+        screen_.erase(c, r, kCols, r);
+        if (r < kRows) screen_.erase(1, r + 1, kCols, kRows);
+    } else if (m == 1) {
+        if (r > 1) screen_.erase(1, 1, kCols, r - 1);
+        screen_.erase(1, r, c, r);
+    } else if (m == 2) {
+        screen_.erase(1, 1, kCols, kRows);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool EscapeExecutor::eraseInLine(const Csi& csi) {
+    const auto m = mode(csi);
+    const int r = screen_.cursorRow();
+    const int c = screen_.cursorCol();
+    if (m == 0) {
+        screen_.erase(c, r, kCols, r);
+    } else if (m == 1) {
+        screen_.erase(1, r, c, r);
+    } else if (m == 2) {
+        screen_.erase(1, r, kCols, r);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool EscapeExecutor::setMode(const Csi& csi) {
+    if (csi.marker != '?') return false;
+    if (csi.params == "9") {
+        mouseReporting_ = true;
+    } else if (csi.params == "1006") {
+        mouseEncoding_ = MouseEncoding::Sgr;
+    } else if (csi.params == "1015") {
+        mouseEncoding_ = MouseEncoding::Urxvt;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool EscapeExecutor::resetMode(const Csi& csi) {
+    if (csi.marker != '?') return false;
+    if (csi.params == "9") {
+        mouseReporting_ = false;
+    } else if (csi.params == "1006" || csi.params == "1015") {
+        mouseEncoding_ = MouseEncoding::X10;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool EscapeExecutor::setGraphicRendition(const Csi& csi) {
+    if (csi.marker != 0) return false;
+    const std::string_view text = csi.params.empty() ? std::string_view("0") : csi.params;
+    const int fields = paramCount(text);
+    if (fields < 0) return false;
+    for (int i = 1; i <= fields; ++i) attrs_.applySgr(paramValue(text, i));
+    return true;
+}
+
+bool EscapeExecutor::deviceStatusReport(const Csi& csi) {
+    if (mode(csi) != 6) return false;
+    reportCursorPosition();
+    return true;
+}
+
+void EscapeExecutor::reportCursorPosition() {
+    char* out = reinterpret_cast<char*>(reply_.data());
+    const int len =
+        std::snprintf(out, reply_.size(), "\x1b[%d;%dR", screen_.cursorRow(), screen_.cursorCol());
+    replyLen_ = static_cast<std::size_t>(len);
+}
+
+bool EscapeExecutor::setScrollRegion(const Csi& csi) {
+    const int fields = csi.marker != 0 ? -1 : paramCount(csi.params);
+    if (fields == 0) {
+        screen_.setMargins(1, kRows);
+    } else if (fields == 2) {
+        const int top = std::max(paramValue(csi.params, 1), 1);
+        const int bottom = std::min(paramValue(csi.params, 2), kRows);
+        // A region of no rows, or upside down, leaves the margins as they were.
+        if (bottom > top) screen_.setMargins(top, bottom);
+    } else {
+        return false;
+    }
+    screen_.setCursor(1, 1);
+    return true;
+}
+
+bool EscapeExecutor::saveCursor() {
+    savedCursor_ = {screen_.cursorCol(), screen_.cursorRow(), attrs_.currentFg, attrs_.currentBg,
+                    attrs_.styleFlags,   attrs_.dim,          attrs_.reverse};
+    return true;
+}
+
+bool EscapeExecutor::restoreCursor() {
+    // A save is restored once; a restore with nothing saved changes nothing.
+    if (savedCursor_.col <= 0 || savedCursor_.row <= 0) return true;
+    screen_.setCursor(savedCursor_.col, savedCursor_.row);
+    attrs_.currentFg = savedCursor_.fg;
+    attrs_.currentBg = savedCursor_.bg;
+    attrs_.styleFlags = savedCursor_.style;
+    attrs_.dim = savedCursor_.dim;
+    attrs_.reverse = savedCursor_.reverse;
+    savedCursor_.col = -1;
+    savedCursor_.row = -1;
+    return true;
+}
+
+void EscapeExecutor::scrollRegion(int dir) {
+    screen_.scroll(1, screen_.marginTop(), kCols, screen_.marginBottom(), dir);
+}
+
+bool EscapeExecutor::index() {
+    if (screen_.cursorRow() < screen_.marginBottom()) {
+        screen_.setCursor(TextScreen::kKeep, screen_.cursorRow() + 1);
+    } else {
+        scrollRegion(1);
+    }
+    return true;
+}
+
+bool EscapeExecutor::nextLine() {
+    if (screen_.cursorRow() < screen_.marginBottom()) {
+        screen_.setCursor(1, screen_.cursorRow() + 1);
+    } else {
+        scrollRegion(1);
+        screen_.setCursor(1, TextScreen::kKeep);
+    }
+    return true;
+}
+
+bool EscapeExecutor::reverseIndex() {
+    if (screen_.cursorRow() > screen_.marginTop()) {
+        screen_.setCursor(TextScreen::kKeep, screen_.cursorRow() - 1);
+    } else {
+        scrollRegion(-1);
+    }
+    return true;
+}
+
+}  // namespace tarvik
