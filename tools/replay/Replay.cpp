@@ -6,6 +6,7 @@
 #include "core/Clock.h"
 #include "tools/replay/ReplayHost.h"
 #include "tools/replay/ReplayReport.h"
+#include "transfer/CaptureFile.h"
 #include "ui/GlyphAtlas.h"
 #include "ui/PngExport.h"
 
@@ -20,6 +21,28 @@ void FeedRecording(Terminal& terminal, std::span<const std::uint8_t> bytes) {
         // A tick that shows a pending message drains nothing; the next one does.
         while (!terminal.ring.empty()) terminal.Timer2Timer();
     }
+}
+
+bool FeedCapturing(Terminal& terminal, std::span<const std::uint8_t> bytes,
+                   const std::string& capturePath, std::ostream& err) {
+    if (capturePath.empty()) {
+        FeedRecording(terminal, bytes);
+        return true;
+    }
+    CaptureFile capture;
+    if (const std::string why = capture.open(capturePath); !why.empty()) {
+        err << "tarvik-replay: cannot write '" << capturePath << "': " << why << '\n';
+        return false;
+    }
+    terminal.screen.setCapture(&capture);
+    FeedRecording(terminal, bytes);
+    terminal.screen.setCapture(nullptr);
+    // Closed already by a failed write, or its last bytes did not reach the file.
+    if (!capture.isOpen() || !capture.close()) {
+        err << "tarvik-replay: cannot write '" << capturePath << "': the capture stopped\n";
+        return false;
+    }
+    return true;
 }
 
 int RunReplay(const ReplayOptions& options, std::span<const std::uint8_t> recording,
@@ -38,7 +61,7 @@ int RunReplay(const ReplayOptions& options, std::span<const std::uint8_t> record
     terminal.StartUp();
     terminal.log.setVisible(!options.noLog);
 
-    FeedRecording(terminal, recording);
+    if (!FeedCapturing(terminal, recording, options.capture, err)) return 1;
 
     auto picture = [&](const std::string& path, auto&& write) {
         if (path.empty()) return true;
