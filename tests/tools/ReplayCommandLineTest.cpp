@@ -81,8 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"FgEight", {"--fg", "8"}}, Refusal{"FgTrailingJunk", {"--fg", "7x"}},
         Refusal{"DimThree", {"--dim", "3"}}, Refusal{"DimNegative", {"--dim", "-1"}},
         Refusal{"FlagWithValue", {"--json=yes"}}, Refusal{"PngWithoutName", {"--text-png"}},
-        Refusal{"TwoFiles", {"a.vt", "b.vt"}}, Refusal{"MissingFile", {"--json", "@missing"}},
-        Refusal{"DirectoryAsFile", {"@dir"}}),
+        Refusal{"CaptureWithoutName", {"--capture="}}, Refusal{"TwoFiles", {"a.vt", "b.vt"}},
+        Refusal{"MissingFile", {"--json", "@missing"}}, Refusal{"DirectoryAsFile", {"@dir"}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ReplayProgram, UnwritablePictureFailsWithAMessage) {

@@ -6,6 +6,7 @@
 #include "core/Clock.h"
 #include "tools/replay/ReplayHost.h"
 #include "tools/replay/ReplayReport.h"
+#include "transfer/CaptureFile.h"
 #include "ui/render/GlyphAtlas.h"
 #include "ui/render/PngExport.h"
 
@@ -20,6 +21,28 @@ void feedRecording(Terminal& terminal, std::span<const std::uint8_t> bytes) {
         // A tick that shows a pending message drains nothing; the next one does.
         while (!terminal.ring().empty()) terminal.drain();
     }
+}
+
+bool feedCapturing(Terminal& terminal, std::span<const std::uint8_t> bytes,
+                   const std::string& capturePath, std::ostream& err) {
+    if (capturePath.empty()) {
+        feedRecording(terminal, bytes);
+        return true;
+    }
+    CaptureFile capture;
+    if (const std::string why = capture.open(capturePath); !why.empty()) {
+        err << "tarvik-replay: cannot write '" << capturePath << "': " << why << '\n';
+        return false;
+    }
+    terminal.setCapture(&capture);
+    feedRecording(terminal, bytes);
+    terminal.setCapture(nullptr);
+    // Closed already by a failed write, or its last bytes did not reach the file.
+    if (!capture.isOpen() || !capture.close()) {
+        err << "tarvik-replay: cannot write '" << capturePath << "': the capture stopped\n";
+        return false;
+    }
+    return true;
 }
 
 int runReplay(const ReplayOptions& options, std::span<const std::uint8_t> recording,
@@ -39,7 +62,7 @@ int runReplay(const ReplayOptions& options, std::span<const std::uint8_t> record
     terminal.startUp();
     terminal.log().setVisible(!options.noLog);
 
-    feedRecording(terminal, recording);
+    if (!feedCapturing(terminal, recording, options.capture, err)) return 1;
 
     auto picture = [&](const std::string& path, auto&& write) {
         if (path.empty()) return true;

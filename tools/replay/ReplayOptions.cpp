@@ -7,7 +7,8 @@ namespace tarvik::replay {
 
 const std::string_view kReplayUsage =
     "Usage: tarvik-replay [--json] [--font-size 9|12|14] [--fg 1..7] [--dim 0..2]\n"
-    "                     [--offline] [--no-log] [--text-png FILE] [--gfx-png FILE] [FILE]\n"
+    "                     [--offline] [--no-log] [--text-png FILE] [--gfx-png FILE]\n"
+    "                     [--capture FILE] [FILE]\n"
     "Feeds FILE (standard input when absent or '-') to a terminal as bytes received\n"
     "from the host and prints the screen it ends with.\n"
     "  --json           print the final state as one JSON object\n"
@@ -18,6 +19,7 @@ const std::string_view kReplayUsage =
     "  --no-log         the command window is hidden, so nothing is logged\n"
     "  --text-png FILE  write the text layer as a PNG\n"
     "  --gfx-png FILE   write the graphics overlay as a PNG\n"
+    "  --capture FILE   write the bytes a capture to file would record\n"
     "  --help           print this text\n";
 
 namespace {
@@ -45,14 +47,16 @@ bool* flagFor(std::string_view name, ReplayOptions& o) {
 
 bool takesValue(std::string_view name) {
     return name == "--font-size" || name == "--fg" || name == "--dim" || name == "--text-png" ||
-           name == "--gfx-png";
+           name == "--gfx-png" || name == "--capture";
 }
 
 // One option's value into the options; the error text, or "" when it was taken.
 std::string applyValue(std::string_view name, std::string_view value, ReplayOptions& o) {
-    if (name == "--text-png" || name == "--gfx-png") {
+    if (name == "--text-png" || name == "--gfx-png" || name == "--capture") {
         if (value.empty()) return std::string(name) + " needs a file name";
-        (name == "--text-png" ? o.textPng : o.gfxPng) = std::string(value);
+        (name == "--text-png"  ? o.textPng
+         : name == "--gfx-png" ? o.gfxPng
+                               : o.capture) = std::string(value);
         return {};
     }
     const std::optional<int> n = wholeNumber(value);

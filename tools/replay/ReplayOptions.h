@@ -16,7 +16,8 @@ struct ReplayOptions {
     bool noLog = false;
     std::string textPng;  // empty: not written
     std::string gfxPng;
-    std::string file;  // empty or "-": standard input
+    std::string capture;  // empty: no capture file
+    std::string file;     // empty or "-": standard input
     bool help = false;
 };
 

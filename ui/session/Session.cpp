@@ -23,7 +23,8 @@ Session::Session(const StartupSettings& startup, UiServices& services, const Clo
       clock_(clock),
       atlas_(GlyphAtlas::forPreset(startup.fontSize)),
       terminal_(std::make_unique<Terminal>(*atlas_, clock, static_cast<TerminalEvents&>(*this))),
-      link_(clock, static_cast<LinkEvents&>(*this)) {
+      link_(clock, static_cast<LinkEvents&>(*this)),
+      paste_(clock, static_cast<PasteLink&>(*this), pasteTimerOf_) {
     Attributes& attributes = terminal_->attributes();
     attributes.defaultFg = startup.defaultFg;
     attributes.currentFg = startup.defaultFg;
@@ -76,7 +77,17 @@ void Session::onDrainTick() {
 }
 
 void Session::onPasteTick() {
-    // The paste sender's pace; nothing is queued until pasting is offered.
+    const TickCounters& ticks = terminal_->ticks();
+    const PasteStepResult result = paste_.step(ticks.lastRxTick, ticks.lastSyncTick);
+    if (result.syncTick) terminal_->noteSync(*result.syncTick);
+}
+
+bool Session::isOnline() const {
+    return link_.linkState() == LinkState::Online;
+}
+
+bool Session::write(std::span<const std::uint8_t> bytes) {
+    return link_.write(bytes);
 }
 
 void Session::onDevicesSettled() {
@@ -99,7 +110,7 @@ void Session::shutDown() {
 
 // --- input -----------------------------------------------------------------------------
 
-void Session::write(std::string_view text) {
+void Session::sendText(std::string_view text) {
     link_.write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
@@ -120,14 +131,14 @@ void Session::typeByte(std::uint8_t key) {
 
 void Session::sendKeyText(std::string_view text) {
     if (link_.linkState() != LinkState::Online || pasting() || text.empty()) return;
-    write(text);
+    sendText(text);
 }
 
 void Session::pressMouse(bool leftButton, CellPos cell) {
     const std::string report =
         mouse_.onMousePress(link_.linkState() == LinkState::Online, terminal_->mouseReporting(),
                             terminal_->mouseEncoding(), leftButton, pasting(), cell);
-    if (!report.empty()) write(report);
+    if (!report.empty()) sendText(report);
 }
 
 void Session::moveMouse(CellPos cell) {
@@ -136,7 +147,7 @@ void Session::moveMouse(CellPos cell) {
 
 void Session::turnWheel(int delta) {
     const std::string_view text = wheelText(link_.linkState() == LinkState::Online, delta);
-    if (!text.empty()) write(text);
+    if (!text.empty()) sendText(text);
 }
 
 // --- what the terminal asks for --------------------------------------------------------

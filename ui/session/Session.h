@@ -39,7 +39,7 @@ namespace tarvik {
 class DeviceChangeMonitor;
 class UnplugWatch;
 
-class Session : public QObject, private TerminalEvents, private LinkEvents {
+class Session : public QObject, private TerminalEvents, private LinkEvents, private PasteLink {
     Q_OBJECT
   public:
     struct Options {
@@ -67,7 +67,7 @@ class Session : public QObject, private TerminalEvents, private LinkEvents {
     std::uint8_t lastKey() const { return lastKey_; }
     // Whether a capture file is being written.
     bool logging() const { return logging_; }
-    bool pasting() const { return paste_.pastePos != 0; }
+    bool pasting() const { return paste_.isRunning(); }
 
     const QTimer& pollTimer() const { return pollTimer_; }
     const QTimer& drainTimer() const { return drainTimer_; }
@@ -106,12 +106,16 @@ class Session : public QObject, private TerminalEvents, private LinkEvents {
 
   private:
     void startTimers();
-    void write(std::string_view text);
+    void sendText(std::string_view text);
 
     // TerminalEvents
     bool sendToDevice(std::span<const std::uint8_t> bytes) override;
     void bell() override;
     void showMessage(const std::string& text) override;
+
+    // PasteLink
+    bool isOnline() const override;
+    bool write(std::span<const std::uint8_t> bytes) override;
 
     // LinkEvents
     void onReceived(std::uint32_t tick) override;
@@ -126,12 +130,23 @@ class Session : public QObject, private TerminalEvents, private LinkEvents {
     SerialLink link_;
     std::unique_ptr<UnplugWatch> unplugWatch_;
     DeviceChangeMonitor* deviceMonitor_ = nullptr;
-    PasteSender paste_;
     MouseReporter mouse_;
     QTimer pollTimer_;
     QTimer drainTimer_;
     QTimer pasteTimer_;
     QTimer settleTimer_;
+    // The paste sender paces itself by setting the paste timer's interval.
+    class PasteTimerOf final : public PasteTimer {
+      public:
+        explicit PasteTimerOf(QTimer& timer) : timer_(timer) {}
+        int interval() const override { return timer_.interval(); }
+        void setInterval(int ms) override { timer_.setInterval(ms); }
+
+      private:
+        QTimer& timer_;
+    };
+    PasteTimerOf pasteTimerOf_{pasteTimer_};
+    PasteSender paste_;
     std::uint8_t lastKey_ = 0;
     bool logging_ = false;
     bool closed_ = false;

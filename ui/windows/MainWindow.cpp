@@ -175,8 +175,8 @@ StatusReading MainWindow::readStatus(LinkState state) const {
         .ringFillPercent = terminal.ring().fillPercent(),
         .offline = state == LinkState::Offline,
         .logging = session_.logging(),
-        .pasteSize = paste.pasteSize,
-        .pastePos = paste.pastePos,
+        .pasteSize = static_cast<std::int64_t>(paste.size()),
+        .pastePos = static_cast<std::int64_t>(paste.position()),
         .mouseCol = session_.mouse().mouseCol,
         .mouseRow = session_.mouse().mouseRow,
     };

@@ -103,8 +103,7 @@ TEST_F(Keyboard, CursorKeysRepeatFunctionKeysGoOnceOnRelease) {
 }
 
 TEST_F(Keyboard, NothingIsSentWhileAPasteRunsButTheKeyIsNoted) {
-    session().paste().pasteSize = 10;
-    session().paste().pastePos = 1;
+    session().paste().start(std::string(10, 'x'));
     press(Qt::Key_B, Qt::NoModifier, "b");
     press(Qt::Key_Up);
     release(Qt::Key_F2);

@@ -75,8 +75,7 @@ TEST_F(Mouse, NothingIsReportedUnlessEverythingAllowsIt) {
     click(&window(), layer(0, 0));  // reporting off
     reporting(0);
     click(&window(), layer(0, 0), Qt::MiddleButton);
-    session().paste().pastePos = 1;
-    session().paste().pasteSize = 5;
+    session().paste().start(std::string(5, 'x'));
     click(&window(), layer(0, 0));
     EXPECT_EQ(sent(), "");
 }

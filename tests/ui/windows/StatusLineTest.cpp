@@ -67,14 +67,13 @@ TEST_F(StatusLine, RingFillAndItsColour) {
 TEST_F(StatusLine, PasteQueueClampsAndShowsTheMode) {
     session().onPollTick();
     EXPECT_FALSE(isShown(status().pasteLabel()));
-    session().paste().pasteSize = 2000000;
-    session().paste().pastePos = 1;
+    session().paste().start(std::string(2000000, 'x'));
     t().noteSync(clock.ticks() - 500);
     session().onPollTick();
     EXPECT_TRUE(isShown(status().pasteLabel()));
     EXPECT_EQ(text(status().pasteLabel()), "[999999]");
     EXPECT_EQ(background(status().pasteLabel()), QColor(0, 255, 255));
-    session().paste().pasteSize = 1234;
+    session().paste().start(std::string(1234, 'x'));
     t().noteSync(clock.ticks() - 501);
     session().onPollTick();
     EXPECT_EQ(text(status().pasteLabel()), "[001233]");

@@ -1,0 +1,118 @@
+// Clipboard and file text turned into the bytes a paste sends.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "transfer/PasteText.h"
+
+namespace tarvik::testing {
+namespace {
+
+using namespace std::string_literals;
+
+struct CleanCase {
+    const char* name;
+    std::string text;
+    std::string cleaned;
+};
+
+const CleanCase kCleanCases[] = {
+    {.name = "CrLfPairsBecomeOneCr",
+     .text = "10 PRINT 1\r\n20 GOTO 10\r\n",
+     .cleaned = "10 PRINT 1\r20 GOTO 10\r"},
+    {.name = "LoneLfAndLoneCrEndLines", .text = "a\nb\rc", .cleaned = "a\rb\rc"},
+    {.name = "LfCrIsTwoLineEnds", .text = "a\n\rb", .cleaned = "a\r\rb"},
+    {.name = "CrCrLfKeepsBothLines", .text = "a\r\r\nb", .cleaned = "a\r\rb"},
+    {.name = "TabAndEscAndOtherControlsGo",
+     .text = "a\tb\x1b[1mc\x01\x7f\x80\xff",
+     .cleaned = "ab[1mc\x7f\x80\xff"},
+    {.name = "ControlBetweenCrAndLfLeavesTwoLines", .text = "a\r\x01\nb", .cleaned = "a\r\rb"},
+    {.name = "BlanksBeforeLineEndGo", .text = "10 A \t \r\n20 B  \n", .cleaned = "10 A\r20 B\r"},
+    {.name = "BlanksInsideALineStay", .text = "  x  y\r", .cleaned = "  x  y\r"},
+    {.name = "TrailingBlanksGo", .text = "end   ", .cleaned = "end"},
+    {.name = "BlankLinesStay", .text = "a\r\n   \r\n\r\nb", .cleaned = "a\r\r\rb"},
+    {.name = "BlanksAndControlsOnlyCleanToNothing", .text = " \t \x1b \x07 ", .cleaned = ""},
+    {.name = "NulIsAControlByte", .text = "a\0b"s, .cleaned = "ab"},
+};
+
+TEST(CleanPasteText, Table) {
+    for (const CleanCase& c : kCleanCases) {
+        EXPECT_EQ(cleanPasteText(c.text), c.cleaned) << c.name;
+    }
+}
+
+struct FileCase {
+    const char* name;
+    std::string bytes;
+    std::string text;
+};
+
+const FileCase kFileCases[] = {
+    {.name = "EveryLineEndsInCrLf", .bytes = "a\r\nb\rc\nd", .text = "a\r\nb\r\nc\r\nd\r\n"},
+    {.name = "LastLineEndIsNotDoubled", .bytes = "a\n", .text = "a\r\n"},
+    {.name = "EmptyLinesStay", .bytes = "\n\r\n\r", .text = "\r\n\r\n\r\n"},
+    {.name = "StopsAtTheFirstNul", .bytes = "one\r\ntw\0o\r\nthree"s, .text = "one\r\ntw\r\n"},
+    {.name = "NulFirstGivesNothing", .bytes = "\0abc"s, .text = ""},
+    {.name = "EmptyFileGivesNothing", .bytes = "", .text = ""},
+    {.name = "BytesStayAsTheyAre", .bytes = "\xc4\x80\t\x1b", .text = "\xc4\x80\t\x1b\r\n"},
+};
+
+TEST(TextFileLines, Table) {
+    for (const FileCase& c : kFileCases) {
+        EXPECT_EQ(textFileLines(c.bytes), c.text) << c.name;
+    }
+}
+
+// The file's text ends with a line end where the same clipboard text does not.
+TEST(TextFileLines, FileTextAlwaysEndsALineWhereClipboardTextNeedNot) {
+    EXPECT_EQ(cleanPasteText(textFileLines("10 A\r\n20 B")), "10 A\r20 B\r");
+    EXPECT_EQ(cleanPasteText("10 A\r\n20 B"), "10 A\r20 B");
+}
+
+class TextFileReading : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "paste-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+    std::string write(const std::string& bytes) {
+        const std::string path = dir_ + "/text.bas";
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    std::string dir_;
+};
+
+TEST_F(TextFileReading, ReadsTheWholeFileUpToItsFirstNul) {
+    std::string big(100000, 'x');
+    big += "\nlast\0ignored"s;
+    const auto read = readTextFileLines(write(big));
+    EXPECT_EQ(read.error, "");
+    EXPECT_EQ(read.text, std::string(100000, 'x') + "\r\nlast\r\n");
+}
+
+// A file that never ends is read only up to its first NUL.
+TEST_F(TextFileReading, StopsReadingAtTheFirstNul) {
+    const auto read = readTextFileLines("/dev/zero");
+    EXPECT_EQ(read.error, "");
+    EXPECT_EQ(read.text, "");
+}
+
+TEST_F(TextFileReading, AMissingFileOrAFolderIsAnErrorWithNoText) {
+    for (const std::string& path : {dir_ + "/missing.txt", dir_}) {
+        const auto read = readTextFileLines(path);
+        EXPECT_NE(read.error, "") << path;
+        EXPECT_EQ(read.text, "") << path;
+    }
+}
+
+}  // namespace
+}  // namespace tarvik::testing

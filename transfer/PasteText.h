@@ -1,0 +1,31 @@
+// Turning clipboard text or a text file into the bytes a paste sends: CR-terminated lines
+// without control bytes and without blanks at their ends. Bytes are 8-bit characters and
+// go out as they are; nothing here converts an encoding.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tarvik {
+
+inline constexpr char kCr = '\r';
+inline constexpr char kLf = '\n';
+
+// In this order: CR LF becomes CR, a lone LF becomes CR, every byte below 32 but CR is
+// dropped, blanks before a CR are dropped, blanks at the very end are dropped.
+std::string cleanPasteText(std::string_view text);
+
+// A text file's bytes as a paste takes them: up to the first NUL, split into lines at
+// CR LF, a lone CR or a lone LF, and joined again with CR LF after every line, the last
+// one too. An empty file gives no lines and so an empty text.
+std::string textFileLines(std::string_view fileBytes);
+
+struct TextFileRead {
+    std::string text;   // textFileLines of the file; empty when it could not be read
+    std::string error;  // empty when the whole file was read
+};
+
+// textFileLines of the file at `path`; a failure comes back as its system text.
+TextFileRead readTextFileLines(const std::string& path);
+
+}  // namespace tarvik
