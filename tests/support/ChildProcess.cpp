@@ -67,7 +67,7 @@ ChildProcess::ChildProcess(const std::string& program, const Setup& setup) {
         posix_spawn_file_actions_addclose(&actions, 100);
     }
     const int rc =
-        ::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+        ::posix_spawnp(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
         pid_ = -1;

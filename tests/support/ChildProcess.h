@@ -1,5 +1,5 @@
-// A program the test starts and ends: its outputs go to files, its environment is this
-// process's with some variables set or removed, and every wait for it is bounded.
+// A program the test starts and ends (looked up on PATH): its outputs go to files, its environment
+// is this process's with some variables set or removed, and every wait for it is bounded.
 #pragma once
 
 #include <sys/types.h>
