@@ -18,10 +18,19 @@ bool IsInteger(std::string_view s) {
 }  // namespace
 
 std::optional<PortAndSpeed> splitChoice(std::string_view choice) {
-    const auto colon = choice.find(':');
-    if (colon == std::string_view::npos) return std::nullopt;
+    const auto last = choice.rfind(':');
+    if (last == std::string_view::npos) return std::nullopt;
+    const auto colon = IsInteger(choice.substr(last + 1)) ? last : choice.find(':');
     return PortAndSpeed{std::string(choice.substr(0, colon)),
                         std::string(choice.substr(colon + 1))};
+}
+
+std::string commandLineChoice(std::string_view argument) {
+    const auto last = argument.rfind(':');
+    if (last != std::string_view::npos && IsInteger(argument.substr(last + 1))) {
+        return std::string(argument);
+    }
+    return std::string(argument) + ":" + std::string(kSpeeds[kDefaultSpeedIndex]);
 }
 
 PortAndSpeed dialogPreselection(std::string_view choice) {

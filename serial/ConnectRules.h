@@ -16,13 +16,20 @@ inline constexpr std::string_view kSpeeds[] = {
 };
 inline constexpr int kDefaultSpeedIndex = 9;
 
-// The port is everything before the first colon, the speed everything after it; no
-// colon, no split. Neither part is trimmed.
+// When the text after the last colon is an integer, it is the speed and everything before
+// that colon the port, so that a port whose name holds colons (the names under
+// /dev/serial/by-path/) can be given with a speed. Otherwise the port is everything before
+// the first colon and the speed everything after it. No colon, no split. Neither part is
+// trimmed.
 struct PortAndSpeed {
     std::string port;
     std::string speed;
 };
 std::optional<PortAndSpeed> splitChoice(std::string_view choice);
+
+// The choice for a port given on the command line as PORT or PORT:BAUD: unchanged when it
+// ends in a speed, else the whole text is the port, at the default speed.
+std::string commandLineChoice(std::string_view argument);
 
 // The dialog's reading of a saved choice: a speed that is no integer, or a choice with no
 // colon, becomes "38400".

@@ -6,12 +6,14 @@
 namespace tarvik::sim {
 
 const std::string_view kSimUsage =
-    "Usage: tarvik-sim [--link PATH] [--pause MS] [--flood MB | --script FILE [--rate BPS]]\n"
+    "Usage: tarvik-sim [--link PATH] [--log FILE] [--pause MS]\n"
+    "                  [--flood MB | --script FILE [--rate BPS]]\n"
     "A pretend device on a pseudo-terminal. Prints the path of the terminal's end on\n"
     "standard output; open it in Tarvik (Shift + CONNECT, PATH:115200).\n"
     "Without --flood or --script it shows a menu on the line: colours, graphics, mouse,\n"
     "a BASIC-like line editor and a check of the terminal's answers.\n"
     "  --link PATH     also make a symlink PATH to it (removed at exit)\n"
+    "  --log FILE      append every byte the terminal sends to FILE, as it comes\n"
     "  --pause MS      the line editor's pause after each CR; default 50\n"
     "  --flood MB      write MB mebibytes (fractions allowed) of mixed text and\n"
     "                  sequences as fast as the line takes them, then stay idle\n"
@@ -45,6 +47,8 @@ std::optional<std::uint64_t> mebibytes(std::string_view text) {
 std::string applyValue(SimOptions& o, std::string_view name, std::string_view value) {
     if (name == "--link") {
         o.link = std::string(value);
+    } else if (name == "--log") {
+        o.log = std::string(value);
     } else if (name == "--script") {
         o.script = std::string(value);
     } else if (name == "--flood") {
@@ -65,8 +69,8 @@ std::string applyValue(SimOptions& o, std::string_view name, std::string_view va
 }
 
 bool takesValue(std::string_view name) {
-    return name == "--link" || name == "--script" || name == "--flood" || name == "--pause" ||
-           name == "--rate";
+    return name == "--link" || name == "--log" || name == "--script" || name == "--flood" ||
+           name == "--pause" || name == "--rate";
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ struct SimOptions {
     std::chrono::milliseconds pause{50};      // the line editor's time after each CR
     std::optional<std::uint64_t> floodBytes;  // --flood: bytes to write, then idle
     std::string script;                       // --script: a recorded stream to replay
+    std::string log;                          // --log: file that records what came in
     std::uint64_t rate = 11520;               // --rate: bytes a second for --script; 0 = at once
     bool help = false;
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tools/sim/Device.h"
+#include "tools/sim/LoggedLine.h"
 #include "tools/sim/PtyLine.h"
 #include "tools/sim/SimOptions.h"
 #include "tools/sim/Streams.h"
@@ -56,9 +57,9 @@ class LinkGuard {
 };
 
 // The menu device; it outlives the terminal closing the line and greets it again.
-int runDevice(PtyLine& line, const SimOptions& options) {
+int runDevice(PtyLine& pty, Line& line, const SimOptions& options) {
     Device device(line, options.pause);
-    while (line.waitForPeer()) {
+    while (pty.waitForPeer()) {
         say("the terminal opened the line");
         // A terminal sets the line up after opening it, and may flush it while doing so.
         PauseFor(milliseconds(200));
@@ -69,13 +70,13 @@ int runDevice(PtyLine& line, const SimOptions& options) {
             open = r.status != ReadStatus::Closed && (r.bytes.empty() || device.feed(r.bytes));
         }
         if (gStopRequested) return 0;
-        say("the terminal closed the line; waiting for it to open " + line.path() + " again");
+        say("the terminal closed the line; waiting for it to open " + pty.path() + " again");
     }
     return 0;
 }
 
 // Waits, reading and dropping what comes, until the terminal closes the line or a stop.
-void idleUntilClosed(PtyLine& line) {
+void idleUntilClosed(Line& line) {
     for (;;) {
         const ReadStatus s = line.read(milliseconds(200)).status;
         if (s == ReadStatus::Closed) say("the terminal closed the line");
@@ -83,7 +84,7 @@ void idleUntilClosed(PtyLine& line) {
     }
 }
 
-int runStream(PtyLine& line, const SimOptions& options) {
+int runStream(PtyLine& pty, Line& line, const SimOptions& options) {
     std::string script;
     if (!options.script.empty()) {
         std::ifstream in(options.script, std::ios::binary);
@@ -93,9 +94,9 @@ int runStream(PtyLine& line, const SimOptions& options) {
         }
         script.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    if (!line.waitForPeer()) return 0;
+    if (!pty.waitForPeer()) return 0;
     const StreamResult result =
-        options.floodBytes ? Flood(line, *options.floodBytes) : Replay(line, script, options.rate);
+        options.floodBytes ? Flood(pty, *options.floodBytes) : Replay(pty, script, options.rate);
     say("wrote " + std::to_string(result.written) + " bytes" +
         (result.complete ? "" : ", then the line closed or a stop came"));
     if (result.complete) idleUntilClosed(line);
@@ -129,9 +130,16 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    LoggedLine logged(line);
+    if (!options.log.empty()) {
+        if (const std::string error = logged.open(options.log); !error.empty()) {
+            say(error);
+            return 1;
+        }
+    }
     std::cout << line.path() << std::endl;
     const std::string shown = options.link.empty() ? line.path() : options.link;
     say("connect Tarvik to " + shown + " (Shift + CONNECT, " + shown + ":115200); Ctrl+C ends");
     const bool stream = options.floodBytes || !options.script.empty();
-    return stream ? runStream(line, options) : runDevice(line, options);
+    return stream ? runStream(line, logged, options) : runDevice(line, logged, options);
 }

@@ -34,6 +34,11 @@ void Program::wireCommandWindow() {
     });
 }
 
+void Program::start(const std::optional<std::string>& choice) {
+    mainWindow_.show();
+    if (choice) connectFlow_.connectTo(QString::fromStdString(*choice));
+}
+
 void Program::showCommandWindow() {
     commandWindow_.show();
     commandWindow_.raise();

@@ -3,6 +3,9 @@
 // still there.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "core/Clock.h"
 #include "ui/session/ConnectFlow.h"
 #include "ui/session/Session.h"
@@ -24,6 +27,10 @@ class Program {
     ConnectDialog& connectDialog() { return connectDialog_; }
     ConnectFlow& connectFlow() { return connectFlow_; }
     MainWindow& mainWindow() { return mainWindow_; }
+
+    // Shows the main window and, with a choice from the command line, connects to it as
+    // the typed-port box would, once: a failure is shown and the link stays offline.
+    void start(const std::optional<std::string>& choice);
 
     // The menu's "command window": shown, raised and given the focus.
     void showCommandWindow();

@@ -25,17 +25,17 @@ void ConnectFlow::toggleConnection() {
     }
     for (;;) {
         const bool accepted = ask(typed, choice);
-        if (accepted) {
-            if (const auto split = splitChoice(choice.toStdString())) {
-                link_.open(split->port, modeText(split->speed));
-            }
-        }
-        if (link_.linkState() == LinkState::Online) {
-            settings_.savePort(choice);
-            return;
-        }
-        if (!accepted) return;
+        if (!accepted || connectTo(choice)) return;
     }
+}
+
+bool ConnectFlow::connectTo(const QString& choice) {
+    if (const auto split = splitChoice(choice.toStdString())) {
+        link_.open(split->port, modeText(split->speed));
+    }
+    if (link_.linkState() != LinkState::Online) return false;
+    settings_.savePort(choice);
+    return true;
 }
 
 bool ConnectFlow::ask(bool typed, QString& choice) {

@@ -35,6 +35,11 @@ class ConnectFlow {
     // The menu's CONNECT or DISCONNECT, whichever the link state calls for.
     void toggleConnection();
 
+    // One attempt with a choice as typed into the line, asking nothing: a failure leaves
+    // its message for the session to show and the link offline; a choice that opened is
+    // saved. True when the link came online.
+    bool connectTo(const QString& choice);
+
   private:
     // One question; true and the answer in `choice` when the user accepted.
     bool ask(bool typed, QString& choice);

@@ -114,6 +114,21 @@ bool SimProcess::waitFor(std::string_view wanted, std::chrono::milliseconds limi
     return true;
 }
 
+bool SimProcess::waitForAfter(std::string_view after, std::string_view wanted,
+                              std::chrono::milliseconds limit) {
+    const auto deadline = Clock::now() + limit;
+    auto found = [&] {
+        const std::size_t at = received_.find(after);
+        return at != std::string::npos &&
+               received_.find(wanted, at + after.size()) != std::string::npos;
+    };
+    while (!found()) {
+        if (Clock::now() >= deadline) return false;
+        readSome(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
 bool SimProcess::waitForCount(std::size_t count, std::chrono::milliseconds limit) {
     const auto deadline = Clock::now() + limit;
     while (received_.size() < count) {

@@ -28,6 +28,10 @@ class SimProcess {
     // everything read since the last call is kept in `received()`.
     bool waitFor(std::string_view wanted,
                  std::chrono::milliseconds limit = std::chrono::seconds(10));
+    // The same, for a `wanted` that comes after the first `after` (a prompt that the
+    // device shows again after each line).
+    bool waitForAfter(std::string_view after, std::string_view wanted,
+                      std::chrono::milliseconds limit = std::chrono::seconds(10));
     // Reads until `count` bytes have come in all, or the deadline.
     bool waitForCount(std::size_t count,
                       std::chrono::milliseconds limit = std::chrono::seconds(30));

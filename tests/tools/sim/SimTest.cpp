@@ -180,8 +180,26 @@ TEST(SimCommandLine, LinkIsMadeAndRemovedAtExit) {
     EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
 }
 
+TEST(SimCommandLine, LogRecordsEveryByteTheTerminalSent) {
+    const fs::path log = fs::temp_directory_path() / ("sim-log-" + std::to_string(::getpid()));
+    fs::remove(log);
+    SimProcess sim({"--log", log.string(), "--pause", "0"});
+    sim.openLine();
+    ASSERT_TRUE(sim.waitFor(kMenuPrompt)) << sim.received();
+    // The menu key and a line with a key sequence the editor drops: all of it is logged.
+    sim.send("4");
+    ASSERT_TRUE(sim.waitFor("> "));
+    sim.send("10 PRINT\x1b[A\r");
+    ASSERT_TRUE(sim.waitForAfter("PRINT", "\r\n> ")) << sim.received();
+    EXPECT_EQ(sim.stop(), 0);
+    std::ifstream in(log, std::ios::binary);
+    const std::string logged{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(logged, "410 PRINT\x1b[A\r");
+    fs::remove(log);
+}
+
 TEST(SimCommandLine, BadOptionsEndWithStatus2) {
-    for (const std::string bad : {"--flood=0", "--pause=x", "--bogus"}) {
+    for (const std::string bad : {"--flood=0", "--pause=x", "--bogus", "--log"}) {
         SimProcess sim({bad});
         EXPECT_EQ(sim.waitForExit(), 2) << bad;
         EXPECT_NE(sim.errors().find("tarvik-sim: "), std::string::npos) << bad;
