@@ -126,7 +126,11 @@ TEST_P(TextLayerModel, RandomOperationsGiveThePlainPicture) {
 
 INSTANTIATE_TEST_SUITE_P(PresetCells, TextLayerModel,
                          ::testing::Values(std::pair{8, 12}, std::pair{12, 16}, std::pair{10, 18},
-                                           std::pair{7, 9}));
+                                           std::pair{7, 9}),
+                         [](const auto& tp) {
+                             return "Cell" + std::to_string(tp.param.first) + "x" +
+                                    std::to_string(tp.param.second);
+                         });
 
 TEST(TextLayer, ReportsTheRowsThatChanged) {
     TextLayer layer(8, 12);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -60,6 +61,11 @@ struct ControlCase {
     std::string bytes;
     int col = 1, row = 1;
 };
+
+// Failures name the case rather than dump its bytes.
+void PrintTo(const ControlCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ControlBytes : public TextScreenTest, public ::testing::WithParamInterface<ControlCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "escape/EscapeParams.h"
 #include "support/TerminalFixture.h"
 
@@ -39,6 +41,11 @@ struct SeqCase {
     std::string shown = {};        // text from the cursor's start after a rejected one
     std::string logged = {};
 };
+
+// Failures name the case rather than dump its bytes.
+void PrintTo(const SeqCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Sequences : public TerminalTest, public ::testing::WithParamInterface<SeqCase> {};
 
@@ -377,11 +384,16 @@ TEST_F(EscapeTest, RestoreBeforeAnySaveChangesNothing) {
 }
 
 TEST_F(EscapeTest, ScrollRegionRulesAlwaysHomeTheCursor) {
+    // Each from the margins the case before it left.
     const struct {
         std::string params;
         int top, bottom;
-    } cases[] = {{"5;20", 5, 20}, {"20;5", 5, 20}, {"3;3", 5, 20}, {"5;", 5, 20},
-                 {"", 1, 24},     {"5;99", 5, 24}, {"0;10", 1, 10}};
+    } cases[] = {
+        {.params = "5;20", .top = 5, .bottom = 20}, {.params = "20;5", .top = 5, .bottom = 20},
+        {.params = "3;3", .top = 5, .bottom = 20},  {.params = "5;", .top = 5, .bottom = 20},
+        {.params = "", .top = 1, .bottom = 24},     {.params = "5;99", .top = 5, .bottom = 24},
+        {.params = "0;10", .top = 1, .bottom = 10},
+    };
     for (const auto& c : cases) {
         placeCursor(9, 9);
         feed(esc("[" + c.params + "r"));

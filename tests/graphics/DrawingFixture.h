@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "GfxTestSupport.h"
 #include "core/Bitmap.h"
@@ -15,20 +17,35 @@
 
 namespace tarvik::gfxtest {
 
-// What a terminal does with the parser's reports, recorded: the log lines, whether the
-// overlay was shown, and the replies through the recording host.
+// One finished command line as the parser reported it: carried out or rejected, and its
+// bytes between DLE and CR.
+struct Verdict {
+    bool pass;
+    std::string line;
+    bool operator==(const Verdict&) const = default;
+};
+
+inline void PrintTo(const Verdict& v, std::ostream* os) {
+    *os << (v.pass ? "pass " : "fail ") << ::testing::PrintToString(v.line);
+}
+
+// What a terminal does with the parser's reports, recorded: the verdicts, the log lines,
+// whether the overlay was shown, and the replies through the recording host.
 struct RecordingGraphicsEvents : GraphicsEvents {
     RecordingGraphicsEvents(CommandLog& l, RecordingHost& h, bool& visible)
         : log(l), host(h), overlayVisible(visible) {}
     void commandAccepted(std::span<const std::uint8_t> line) override {
+        verdicts.push_back({.pass = true, .line = {line.begin(), line.end()}});
         log.add(CommandLog::kPassDle, line);
         overlayVisible = true;
     }
     void commandRejected(std::span<const std::uint8_t> line) override {
+        verdicts.push_back({.pass = false, .line = {line.begin(), line.end()}});
         log.add(CommandLog::kFailDle, line);
     }
     void reply(std::span<const std::uint8_t> bytes) override { host.sendToDevice(bytes); }
 
+    std::vector<Verdict> verdicts;
     CommandLog& log;
     RecordingHost& host;
     bool& overlayVisible;
@@ -54,6 +71,8 @@ struct Drawing {
             EXPECT_EQ(feed(Cmd(l)), "") << "rejected: " << l;
         }
     }
+
+    const std::vector<Verdict>& verdicts() const { return events.verdicts; }
 
     Pixel px(int x, int y) const { return layer.bitmap().at(x, y); }
     Pixel pen() const { return pixelFromColourRef(layer.penColour()); }

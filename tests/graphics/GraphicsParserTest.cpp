@@ -13,74 +13,81 @@ namespace {
 
 using namespace std::string_literals;
 
-constexpr const char* kPass = "PASS: <DLE>";
-constexpr const char* kFail = "FAIL: <DLE>";
-
-// Log lines without the running number in front.
-std::vector<std::string> entries(const CommandLog& log) {
-    std::vector<std::string> out;
-    for (const std::string& l : log.lines()) out.push_back(l.substr(8));
-    return out;
+Verdict pass(std::string line) {
+    return {.pass = true, .line = std::move(line)};
 }
+Verdict fail(std::string line) {
+    return {.pass = false, .line = std::move(line)};
+}
+using Verdicts = std::vector<Verdict>;
 
 struct ParseCase {
     const char* name;
     std::string text;  // between DLE and CR
     bool pass;
-    int penX = 0;  // where MOVETO lines leave the pen
-    int penY = 0;
+    struct {
+        int x = 0;
+        int y = 0;
+    } pen = {};  // where MOVETO lines leave the pen
 };
 
 const ParseCase kParseCases[] = {
-    {"LowerCaseWord", "moveto 3 4", true, 3, 4},
-    {"MixedCaseWord", "MoveTo 3,4", true, 3, 4},
-    {"LowerCaseLetter", "m 3 4", true, 3, 4},
-    {"RunsOfMixedSeparators", "M,,3;; ,\t4", true, 3, 4},
-    {"ControlBytesSeparate",
-     "M\x01\x1f"
-     "3\x0b\x10\x00"
-     "4\x1b"s,
-     true, 3, 4},
-    {"DeleteIsNotASeparator", "M 3 4\x7f", false},
-    {"HighBytesAreNotSeparators",
-     "M 3\xa0"
-     "4",
-     false},
-    {"SignAfterWordMinus", "M-5,7", true, -5, 7},
-    {"SignAfterWordPlus", "M+5,7", true, 5, 7},
-    {"SignsRunTogether", "M+5-7", false},
-    {"WordThenSignOnly", "M-", false},
-    {"LeadingSignNoWord", "-5 7", false},
-    {"Fraction", "M 1.9,-1.9", true, 1, -1},
-    {"LeadingPoint", "M .5,-.9", true, 0, 0},
-    {"TrailingPoint", "M 7.,2", true, 7, 2},
-    {"Exponent", "M 1e2,25e-1", true, 100, 2},
-    {"ExponentSigns", "M 2.5E+1,-3.99e0", true, 25, -3},
-    {"ExponentWithoutDigits", "M 1e,2", false},
-    {"PointAlone", "M .,2", false},
-    {"TwoPoints", "M 1.2.3,2", false},
-    {"CommaIsNeverDecimal", "M 1,5 2", true, 1, 5},
-    {"LetterInNumber", "M 1x,2", false},
-    {"HexIsNotANumber", "M 0x10,2", false},
-    {"InfinityIsNotANumber", "M inf,2", false},
-    {"MissingParameter", "M 3", false},
-    {"NoParameters", "M", false},
-    {"SurplusIgnored", "M 3 4 5 6 junk", true, 3, 4},
-    {"LowBitsOfLargeValue", "M 4294967306,-4294967306", true, 10, -10},
-    {"Int64Max", "M 9223372036854775807,0", true, -1, 0},
-    {"Int64Min", "M -9223372036854775808,0", true, 0, 0},
-    {"BeyondInt64", "M 9223372036854775808,0", false},
-    {"BeyondInt64ByExponent", "M 1e19,0", false},
-    {"HugeExponent", "M 1e99999999999999999999,0", false},
-    {"TinyValue", "M 1e-99999999999999999999,0", true, 0, 0},
-    {"ZeroWithHugeExponent", "M 0e999999,4", true, 0, 4},
-    {"LongFractionTruncates", "M 2.99999999999999999999999,4", true, 2, 4},
-    {"WordWithTrailingDigit", "C0,0,10,10", false},
-    {"Abbreviation", "MOV 1 2", false},
-    {"UnknownWord", "CIRCLE 1,2,3", false},
-    {"UnknownLetter", "X 1 2", false},
-    {"OnlySeparators", " ,; \t", false},
-    {"Empty", "", false},
+    {.name = "LowerCaseWord", .text = "moveto 3 4", .pass = true, .pen = {3, 4}},
+    {.name = "MixedCaseWord", .text = "MoveTo 3,4", .pass = true, .pen = {3, 4}},
+    {.name = "LowerCaseLetter", .text = "m 3 4", .pass = true, .pen = {3, 4}},
+    {.name = "RunsOfMixedSeparators", .text = "M,,3;; ,\t4", .pass = true, .pen = {3, 4}},
+    {.name = "ControlBytesSeparate",
+     .text = "M\x01\x1f"
+             "3\x0b\x10\x00"
+             "4\x1b"s,
+     .pass = true,
+     .pen = {3, 4}},
+    {.name = "DeleteIsNotASeparator", .text = "M 3 4\x7f", .pass = false},
+    {.name = "HighBytesAreNotSeparators",
+     .text = "M 3\xa0"
+             "4",
+     .pass = false},
+    {.name = "SignAfterWordMinus", .text = "M-5,7", .pass = true, .pen = {-5, 7}},
+    {.name = "SignAfterWordPlus", .text = "M+5,7", .pass = true, .pen = {5, 7}},
+    {.name = "SignsRunTogether", .text = "M+5-7", .pass = false},
+    {.name = "WordThenSignOnly", .text = "M-", .pass = false},
+    {.name = "LeadingSignNoWord", .text = "-5 7", .pass = false},
+    {.name = "Fraction", .text = "M 1.9,-1.9", .pass = true, .pen = {1, -1}},
+    {.name = "LeadingPoint", .text = "M .5,-.9", .pass = true, .pen = {0, 0}},
+    {.name = "TrailingPoint", .text = "M 7.,2", .pass = true, .pen = {7, 2}},
+    {.name = "Exponent", .text = "M 1e2,25e-1", .pass = true, .pen = {100, 2}},
+    {.name = "ExponentSigns", .text = "M 2.5E+1,-3.99e0", .pass = true, .pen = {25, -3}},
+    {.name = "ExponentWithoutDigits", .text = "M 1e,2", .pass = false},
+    {.name = "PointAlone", .text = "M .,2", .pass = false},
+    {.name = "TwoPoints", .text = "M 1.2.3,2", .pass = false},
+    {.name = "CommaIsNeverDecimal", .text = "M 1,5 2", .pass = true, .pen = {1, 5}},
+    {.name = "LetterInNumber", .text = "M 1x,2", .pass = false},
+    {.name = "HexIsNotANumber", .text = "M 0x10,2", .pass = false},
+    {.name = "InfinityIsNotANumber", .text = "M inf,2", .pass = false},
+    {.name = "MissingParameter", .text = "M 3", .pass = false},
+    {.name = "NoParameters", .text = "M", .pass = false},
+    {.name = "SurplusIgnored", .text = "M 3 4 5 6 junk", .pass = true, .pen = {3, 4}},
+    {.name = "LowBitsOfLargeValue",
+     .text = "M 4294967306,-4294967306",
+     .pass = true,
+     .pen = {10, -10}},
+    {.name = "Int64Max", .text = "M 9223372036854775807,0", .pass = true, .pen = {-1, 0}},
+    {.name = "Int64Min", .text = "M -9223372036854775808,0", .pass = true, .pen = {0, 0}},
+    {.name = "BeyondInt64", .text = "M 9223372036854775808,0", .pass = false},
+    {.name = "BeyondInt64ByExponent", .text = "M 1e19,0", .pass = false},
+    {.name = "HugeExponent", .text = "M 1e99999999999999999999,0", .pass = false},
+    {.name = "TinyValue", .text = "M 1e-99999999999999999999,0", .pass = true, .pen = {0, 0}},
+    {.name = "ZeroWithHugeExponent", .text = "M 0e999999,4", .pass = true, .pen = {0, 4}},
+    {.name = "LongFractionTruncates",
+     .text = "M 2.99999999999999999999999,4",
+     .pass = true,
+     .pen = {2, 4}},
+    {.name = "WordWithTrailingDigit", .text = "C0,0,10,10", .pass = false},
+    {.name = "Abbreviation", .text = "MOV 1 2", .pass = false},
+    {.name = "UnknownWord", .text = "CIRCLE 1,2,3", .pass = false},
+    {.name = "UnknownLetter", .text = "X 1 2", .pass = false},
+    {.name = "OnlySeparators", .text = " ,; \t", .pass = false},
+    {.name = "Empty", .text = "", .pass = false},
 };
 
 // Failures name the case rather than dump its bytes.
@@ -96,17 +103,15 @@ TEST_P(ParseTable, PassesOrFails) {
     d.layer.moveTo(0, 0);
     const std::string line = Cmd(c.text);
     const std::string out = d.feed(line);
-    ASSERT_EQ(d.log.lines().size(), 1u);
+    EXPECT_EQ(d.verdicts(), (Verdicts{{.pass = c.pass, .line = c.text}}));
     if (c.pass) {
         EXPECT_EQ(out, "");
-        EXPECT_EQ(entries(d.log)[0], kPass + c.text);
-        EXPECT_EQ(d.layer.penX(), c.penX);
-        EXPECT_EQ(d.layer.penY(), c.penY);
+        EXPECT_EQ(d.layer.penX(), c.pen.x);
+        EXPECT_EQ(d.layer.penY(), c.pen.y);
         EXPECT_TRUE(d.overlayVisible);
         EXPECT_TRUE(d.gfx.swallowingLf());
     } else {
         EXPECT_EQ(out, line);
-        EXPECT_EQ(entries(d.log)[0], kFail + c.text);
         EXPECT_EQ(d.layer.penX(), 0);
         EXPECT_EQ(d.layer.penY(), 0);
         EXPECT_FALSE(d.overlayVisible);
@@ -119,18 +124,22 @@ TEST_P(ParseTable, PassesOrFails) {
 INSTANTIATE_TEST_SUITE_P(Gfx, ParseTable, ::testing::ValuesIn(kParseCases),
                          [](const auto& tp) { return std::string(tp.param.name); });
 
-TEST(GraphicsParser, OrdinaryBytesPassStraightThrough) {
+// One overlay with its parser per test.
+class GraphicsParser : public ::testing::Test {
+  protected:
     Drawing d;
+};
+
+TEST_F(GraphicsParser, OrdinaryBytesPassStraightThrough) {
     std::string all;
     for (int b = 0; b < 256; ++b) {
         if (b != 16) all.push_back(static_cast<char>(b));
     }
     EXPECT_EQ(d.feed(all), all);
-    EXPECT_TRUE(d.log.lines().empty());
+    EXPECT_TRUE(d.verdicts().empty());
 }
 
-TEST(GraphicsParser, EachCommandReachesItsOperation) {
-    Drawing d;
+TEST_F(GraphicsParser, EachCommandReachesItsOperation) {
     d.run({"PLOT 10,20", "P 11 20"});
     EXPECT_EQ(d.px(10, 20), d.pen());
     EXPECT_EQ(d.px(11, 20), d.pen());
@@ -149,15 +158,14 @@ TEST(GraphicsParser, EachCommandReachesItsOperation) {
     d.run({"SCROLL 0 0 639 287 200 0"});
     EXPECT_EQ(d.px(250, 50), makePixel(0, 255, 0));
     EXPECT_EQ(d.px(50, 50), kBlackPixel);
-    EXPECT_EQ(d.log.lines().size(), 11u);
+    EXPECT_EQ(d.verdicts().size(), 11u);
 }
 
-TEST(GraphicsParser, SizeQueryRepliesInOneWrite) {
-    Drawing d;
+TEST_F(GraphicsParser, SizeQueryRepliesInOneWrite) {
     EXPECT_EQ(d.feed(Cmd("?") + "\n"), "");
     ASSERT_EQ(d.host.writes.size(), 1u);
     EXPECT_EQ(d.host.writes[0], "640, 288\r");
-    EXPECT_EQ(entries(d.log), std::vector<std::string>{kPass + "?"s});
+    EXPECT_EQ(d.verdicts(), Verdicts{pass("?")});
     EXPECT_TRUE(d.overlayVisible);
 
     d.feed(Cmd("?-5"));  // the -5 is surplus
@@ -169,50 +177,46 @@ TEST(GraphicsParser, SizeQueryRepliesInOneWrite) {
     EXPECT_EQ(d.feed(Cmd("?")), "");
     ASSERT_EQ(d.host.writes.size(), 3u);
     EXPECT_EQ(d.host.writes[2], "1000, 450\r");
-    EXPECT_EQ(entries(d.log).back(), kPass + "?"s);
+    EXPECT_EQ(d.verdicts().back(), pass("?"));
 }
 
-TEST(GraphicsParser, LongestLineIs250Bytes) {
-    const std::string body = "P 10 20" + std::string(241, ' ');  // DLE + 248 + CR = 250
-    {
-        Drawing d;
-        ASSERT_EQ(Cmd(body).size(), 250u);
-        EXPECT_EQ(d.feed(Cmd(body)), "");
-        EXPECT_EQ(d.px(10, 20), d.pen());
-    }
-    {
-        // The 251st byte rejects the line even when it is the CR.
-        Drawing d;
-        const std::string line = Cmd(body + " ");
-        ASSERT_EQ(line.size(), 251u);
-        EXPECT_EQ(d.feed(line), line);
-        EXPECT_EQ(d.px(10, 20), kBlackPixel);
-        EXPECT_EQ(entries(d.log), std::vector<std::string>{kFail + line.substr(1, 249)});
-    }
-    {
-        // Without a CR the line goes back on its 251st byte; the CR after it is plain text.
-        Drawing d;
-        const std::string bytes = "\x10" + std::string(250, 'x');
-        EXPECT_EQ(d.feed(bytes.substr(0, 250)), "");
-        EXPECT_EQ(d.feed(bytes.substr(250)), bytes);
-        EXPECT_FALSE(d.gfx.inCommand());
-        EXPECT_EQ(entries(d.log), std::vector<std::string>{kFail + std::string(249, 'x')});
-        EXPECT_EQ(d.feed("\rP"), "\rP");
-    }
+// DLE + 248 + CR = 250 bytes.
+const std::string kLongestBody = "P 10 20" + std::string(241, ' ');
+
+TEST_F(GraphicsParser, LongestLineIs250Bytes) {
+    ASSERT_EQ(Cmd(kLongestBody).size(), 250u);
+    EXPECT_EQ(d.feed(Cmd(kLongestBody)), "");
+    EXPECT_EQ(d.px(10, 20), d.pen());
 }
 
-TEST(GraphicsParser, DleInsideALineIsASeparator) {
-    Drawing d;
+TEST_F(GraphicsParser, The251stByteRejectsTheLineEvenWhenItIsTheCr) {
+    const std::string line = Cmd(kLongestBody + " ");
+    ASSERT_EQ(line.size(), 251u);
+    EXPECT_EQ(d.feed(line), line);
+    EXPECT_EQ(d.px(10, 20), kBlackPixel);
+    EXPECT_EQ(d.verdicts(), Verdicts{fail(line.substr(1, 249))});
+}
+
+TEST_F(GraphicsParser, WithoutACrTheLineGoesBackOnIts251stByte) {
+    // The CR after it is plain text.
+    const std::string bytes = "\x10" + std::string(250, 'x');
+    EXPECT_EQ(d.feed(bytes.substr(0, 250)), "");
+    EXPECT_EQ(d.feed(bytes.substr(250)), bytes);
+    EXPECT_FALSE(d.gfx.inCommand());
+    EXPECT_EQ(d.verdicts(), Verdicts{fail(std::string(249, 'x'))});
+    EXPECT_EQ(d.feed("\rP"), "\rP");
+}
+
+TEST_F(GraphicsParser, DleInsideALineIsASeparator) {
     EXPECT_EQ(d.feed("\x10P 1\x10"
                      "2\r"),
               "");
     EXPECT_EQ(d.px(1, 2), d.pen());
-    EXPECT_EQ(entries(d.log), std::vector<std::string>{kPass + "P 1\x10"
-                                                               "2"s});
+    EXPECT_EQ(d.verdicts(), Verdicts{pass("P 1\x10"
+                                          "2")});
 }
 
-TEST(GraphicsParser, NothingComesBackWhileALineIsCollected) {
-    Drawing d;
+TEST_F(GraphicsParser, NothingComesBackWhileALineIsCollected) {
     const std::string line = Cmd("LINE 1 2 3 4");
     for (std::size_t i = 0; i + 1 < line.size(); ++i) {
         EXPECT_EQ(d.feed(line.substr(i, 1)), "") << i;
@@ -222,8 +226,7 @@ TEST(GraphicsParser, NothingComesBackWhileALineIsCollected) {
     EXPECT_FALSE(d.gfx.inCommand());
 }
 
-TEST(GraphicsParser, FirstLineFeedAfterAPassIsDropped) {
-    Drawing d;
+TEST_F(GraphicsParser, FirstLineFeedAfterAPassIsDropped) {
     d.run({"PLOT 1 1"});
     EXPECT_EQ(d.feed("ok\r\n"), "ok\r");
     EXPECT_EQ(d.feed("\n"), "\n");
@@ -236,28 +239,25 @@ TEST(GraphicsParser, FirstLineFeedAfterAPassIsDropped) {
     EXPECT_EQ(d.feed(Cmd("BAD") + "\n"), Cmd("BAD") + "\n");
 }
 
-TEST(GraphicsParser, SwallowedLineFeedMayFallInsideTheNextLine) {
-    Drawing d;
+TEST_F(GraphicsParser, SwallowedLineFeedMayFallInsideTheNextLine) {
     d.run({"PLOT 1 1"});
     // The LF is taken out before the byte is collected: the line reads "P 12".
     EXPECT_EQ(d.feed("\x10P 1\n2\r"), "\x10P 12\r");
-    EXPECT_EQ(entries(d.log).back(), kFail + "P 12"s);
+    EXPECT_EQ(d.verdicts().back(), fail("P 12"));
     EXPECT_EQ(d.feed("\n"), "\n");
 }
 
-TEST(GraphicsParser, FailedLineIsReturnedAsReceived) {
-    Drawing d;
+TEST_F(GraphicsParser, FailedLineIsReturnedAsReceived) {
     const std::string line =
         "\x10"
         "bogus, 1;\x01 2\r";
     EXPECT_EQ(d.feed("ab" + line + "cd"), "ab" + line + "cd");
-    EXPECT_EQ(entries(d.log), std::vector<std::string>{kFail + "bogus, 1;\x01 2"s});
+    EXPECT_EQ(d.verdicts(), Verdicts{fail("bogus, 1;\x01 2")});
     EXPECT_EQ(d.feed(Cmd("")), "\x10\r");
-    EXPECT_EQ(entries(d.log).back(), kFail);
+    EXPECT_EQ(d.verdicts().back(), fail(""));
 }
 
-TEST(GraphicsParser, LogEntriesFollowTheLogsOwnSwitch) {
-    Drawing d;
+TEST_F(GraphicsParser, LogEntriesFollowTheLogsOwnSwitch) {
     d.log.setVisible(false);
     d.run({"PLOT 1 1"});
     EXPECT_EQ(d.feed(Cmd("BAD")), Cmd("BAD"));

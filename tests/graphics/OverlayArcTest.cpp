@@ -23,23 +23,26 @@ enum Quadrant : unsigned {
 
 struct ArcCase {
     const char* name;
-    int a;
-    int b;
+    int from;  // compass degrees: 0 up, 90 right
+    int to;
     unsigned quadrants;  // the quadrants that hold lit pixels, and no others
 };
 
 const ArcCase kArcCases[] = {
-    {"NorthToEast", 0, 90, kUpperRight},
-    {"EastToNorth", 90, 0, kUpperLeft | kLowerLeft | kLowerRight},
-    {"EastToSouth", 90, 180, kLowerRight},
-    {"SouthToWest", 180, 270, kLowerLeft},
-    {"WestToNorth", 270, 0, kUpperLeft},
-    {"WestToEast", 270, 90, kUpperLeft | kUpperRight},
-    {"EastToWest", 90, 270, kLowerLeft | kLowerRight},
-    {"SameAngle", 0, 0, kAll},
-    {"FullTurn", 0, 360, kAll},
-    {"NegativeAngles", -90, 0, kUpperLeft},
-    {"ManyTurns", 720, 810, kUpperRight},
+    {.name = "NorthToEast", .from = 0, .to = 90, .quadrants = kUpperRight},
+    {.name = "EastToNorth",
+     .from = 90,
+     .to = 0,
+     .quadrants = kUpperLeft | kLowerLeft | kLowerRight},
+    {.name = "EastToSouth", .from = 90, .to = 180, .quadrants = kLowerRight},
+    {.name = "SouthToWest", .from = 180, .to = 270, .quadrants = kLowerLeft},
+    {.name = "WestToNorth", .from = 270, .to = 0, .quadrants = kUpperLeft},
+    {.name = "WestToEast", .from = 270, .to = 90, .quadrants = kUpperLeft | kUpperRight},
+    {.name = "EastToWest", .from = 90, .to = 270, .quadrants = kLowerLeft | kLowerRight},
+    {.name = "SameAngle", .from = 0, .to = 0, .quadrants = kAll},
+    {.name = "FullTurn", .from = 0, .to = 360, .quadrants = kAll},
+    {.name = "NegativeAngles", .from = -90, .to = 0, .quadrants = kUpperLeft},
+    {.name = "ManyTurns", .from = 720, .to = 810, .quadrants = kUpperRight},
 };
 
 unsigned quadrantOf(int x, int y) {
@@ -60,7 +63,7 @@ class ArcTable : public ::testing::TestWithParam<ArcCase> {};
 TEST_P(ArcTable, DrawsTheQuadrantsOfTheSweepOnTheCircle) {
     const ArcCase& c = GetParam();
     Drawing d;
-    d.run({"ARC 0,0,100,100," + std::to_string(c.a) + "," + std::to_string(c.b)});
+    d.run({"ARC 0,0,100,100," + std::to_string(c.from) + "," + std::to_string(c.to)});
     unsigned seen = 0;
     int count[16] = {};
     for (int y = 0; y < 288; ++y) {
@@ -86,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Gfx, ArcTable, ::testing::ValuesIn(kArcCases),
                          [](const auto& tp) { return std::string(tp.param.name); });
 
 // The outline of a whole ellipse has no gap: each point of it has a lit pixel next to it.
-TEST(arc, WholeEllipseIsClosed) {
+TEST(OverlayArc, WholeEllipseIsClosed) {
     struct Box {
         int x1, y1, x2, y2;
     };
@@ -115,7 +118,7 @@ TEST(arc, WholeEllipseIsClosed) {
     }
 }
 
-TEST(arc, CornersInEitherOrderBoundTheSameEllipse) {
+TEST(OverlayArc, CornersInEitherOrderBoundTheSameEllipse) {
     Drawing forward;
     Drawing reversed;
     forward.layer.arc(10, 20, 110, 90, 0, 90);
@@ -130,7 +133,7 @@ TEST(arc, CornersInEitherOrderBoundTheSameEllipse) {
     EXPECT_GT(lit, 0);
 }
 
-TEST(arc, WidePenPaintsARingOfItsWidth) {
+TEST(OverlayArc, WidePenPaintsARingOfItsWidth) {
     Drawing d;
     d.run({"INK 0,255,255,5", "ARC 10,10,110,110,0,0"});
     // Along each axis the ring covers radii 48..52 around the centre (60, 60).
@@ -168,7 +171,7 @@ TEST(arc, WidePenPaintsARingOfItsWidth) {
     EXPECT_EQ(q.px(60 + 35, 60 + 35), kBlackPixel);
 }
 
-TEST(arc, OddBoxesDoNotCrashOrStray) {
+TEST(OverlayArc, OddBoxesDoNotCrashOrStray) {
     Drawing d;
     d.layer.arc(20, 20, 20, 20, 0, 0);  // a point
     EXPECT_TRUE(d.lit(20, 20));

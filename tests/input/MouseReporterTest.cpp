@@ -1,18 +1,14 @@
+// What a mouse press, move and wheel turn send, and which cell a pixel falls in.
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ostream>
 #include <string>
 
 #include "input/MouseReporter.h"
 
 namespace tarvik {
 namespace {
-
-std::string Bytes(std::initializer_list<int> bytes) {
-    std::string s;
-    for (int b : bytes) s += char(b);
-    return s;
-}
 
 constexpr MouseEncoding kX10 = MouseEncoding::X10;
 constexpr MouseEncoding kSgr = MouseEncoding::Sgr;
@@ -23,42 +19,49 @@ constexpr MouseEncoding noEncoding(int n) {
 }
 
 struct ReportCase {
+    const char* name;
     MouseEncoding mode;
     CellPos cell;
     std::string want;
 };
 
 const ReportCase kReports[] = {
-    {kX10, {1, 1}, Bytes({27, 91, 77, 32, 33, 33})},
-    {kX10, {80, 1}, Bytes({27, 91, 77, 32, 112, 33})},
-    {kX10, {1, 24}, Bytes({27, 91, 77, 32, 33, 56})},
-    {kX10, {80, 24}, Bytes({27, 91, 77, 32, 112, 56})},
-    {kSgr, {1, 1}, "\x1b[<0;1;1M"},
-    {kSgr, {80, 1}, "\x1b[<0;80;1M"},
-    {kSgr, {1, 24}, "\x1b[<0;1;24M"},
-    {kSgr, {80, 24}, "\x1b[<0;80;24M"},
-    {kUrxvt, {1, 1}, "\x1b[32;1;1M"},
-    {kUrxvt, {80, 1}, "\x1b[32;80;1M"},
-    {kUrxvt, {1, 24}, "\x1b[32;1;24M"},
-    {kUrxvt, {80, 24}, "\x1b[32;80;24M"},
-    {kUrxvt, {7, 9}, "\x1b[32;7;9M"},  // no leading zeros
+    {.name = "X10Col1Row1", .mode = kX10, .cell = {1, 1}, .want = "\x1b[M !!"},
+    {.name = "X10Col80Row1", .mode = kX10, .cell = {80, 1}, .want = "\x1b[M p!"},
+    {.name = "X10Col1Row24", .mode = kX10, .cell = {1, 24}, .want = "\x1b[M !8"},
+    {.name = "X10Col80Row24", .mode = kX10, .cell = {80, 24}, .want = "\x1b[M p8"},
+    {.name = "SgrCol1Row1", .mode = kSgr, .cell = {1, 1}, .want = "\x1b[<0;1;1M"},
+    {.name = "SgrCol80Row1", .mode = kSgr, .cell = {80, 1}, .want = "\x1b[<0;80;1M"},
+    {.name = "SgrCol1Row24", .mode = kSgr, .cell = {1, 24}, .want = "\x1b[<0;1;24M"},
+    {.name = "SgrCol80Row24", .mode = kSgr, .cell = {80, 24}, .want = "\x1b[<0;80;24M"},
+    {.name = "UrxvtCol1Row1", .mode = kUrxvt, .cell = {1, 1}, .want = "\x1b[32;1;1M"},
+    {.name = "UrxvtCol80Row1", .mode = kUrxvt, .cell = {80, 1}, .want = "\x1b[32;80;1M"},
+    {.name = "UrxvtCol1Row24", .mode = kUrxvt, .cell = {1, 24}, .want = "\x1b[32;1;24M"},
+    {.name = "UrxvtCol80Row24", .mode = kUrxvt, .cell = {80, 24}, .want = "\x1b[32;80;24M"},
+    {.name = "UrxvtNoLeadingZeros", .mode = kUrxvt, .cell = {7, 9}, .want = "\x1b[32;7;9M"},
     // Just outside the grid, in every mode, and modes that do not exist.
-    {kX10, {0, 1}, ""},
-    {kSgr, {81, 1}, ""},
-    {kUrxvt, {1, 0}, ""},
-    {kX10, {1, 25}, ""},
-    {kSgr, {-1, -1}, ""},
-    {noEncoding(3), {1, 1}, ""},
-    {noEncoding(-1), {1, 1}, ""},
+    {.name = "X10Col0Row1SendsNothing", .mode = kX10, .cell = {0, 1}, .want = ""},
+    {.name = "SgrCol81Row1SendsNothing", .mode = kSgr, .cell = {81, 1}, .want = ""},
+    {.name = "UrxvtCol1Row0SendsNothing", .mode = kUrxvt, .cell = {1, 0}, .want = ""},
+    {.name = "X10Col1Row25SendsNothing", .mode = kX10, .cell = {1, 25}, .want = ""},
+    {.name = "SgrColMinus1RowMinus1SendsNothing", .mode = kSgr, .cell = {-1, -1}, .want = ""},
+    {.name = "NoEncoding3SendsNothing", .mode = noEncoding(3), .cell = {1, 1}, .want = ""},
+    {.name = "NoEncodingMinus1SendsNothing", .mode = noEncoding(-1), .cell = {1, 1}, .want = ""},
 };
 
-TEST(mouseReport, CornersInEveryModeAndNothingOutside) {
-    for (const ReportCase& c : kReports) {
-        SCOPED_TRACE(::testing::Message() << "mode " << static_cast<int>(c.mode) << " cell "
-                                          << c.cell.col << "," << c.cell.row);
-        EXPECT_EQ(mouseReport(c.mode, c.cell), c.want);
-    }
+void PrintTo(const ReportCase& c, std::ostream* os) {
+    *os << c.name;
 }
+
+class MouseReports : public ::testing::TestWithParam<ReportCase> {};
+
+TEST_P(MouseReports, CornersInEveryModeAndNothingOutside) {
+    const ReportCase& c = GetParam();
+    EXPECT_EQ(mouseReport(c.mode, c.cell), c.want);
+}
+
+INSTANTIATE_TEST_SUITE_P(mouseReport, MouseReports, ::testing::ValuesIn(kReports),
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 struct PointCase {
     int x, y;
@@ -112,40 +115,45 @@ TEST(MouseReporter, MoveUpdatesTheCellAndSendsNothing) {
     EXPECT_EQ(m.mouseRow, 417);
 }
 
-TEST(MouseReporter, PressIsReportedOnlyWhenEverythingAllows) {
-    struct Case {
-        const char* name;
-        bool online, reporting, left, pasting;
-        MouseEncoding mode;
-        CellPos cell;
-        std::string want;
-        CellPos wantMouse;  // mouseCol/mouseRow afterwards, from (5, 6)
-    };
-    const Case cases[] = {
-        {"reported", true, true, true, false, kSgr, {3, 4}, "\x1b[<0;3;4M", {3, 4}},
-        {"outside the grid: taken, not sent", true, true, true, false, kSgr, {0, 4}, "", {0, 4}},
-        {"unknown mode: taken, not sent",
-         true,
-         true,
-         true,
-         false,
-         noEncoding(7),
-         {3, 4},
-         "",
-         {3, 4}},
-        {"offline", false, true, true, false, kX10, {3, 4}, "", {5, 6}},
-        {"reporting off", true, false, true, false, kX10, {3, 4}, "", {5, 6}},
-        {"right button", true, true, false, false, kX10, {3, 4}, "", {5, 6}},
-        {"paste running", true, true, true, true, kX10, {3, 4}, "", {5, 6}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        MouseReporter m;
-        m.onMouseMove({5, 6});
-        EXPECT_EQ(m.onMousePress(c.online, c.reporting, c.mode, c.left, c.pasting, c.cell), c.want);
-        EXPECT_EQ((CellPos{m.mouseCol, m.mouseRow}), c.wantMouse);
-    }
+// A press from the cell (5, 6): what is sent, and where the reporter's cell is afterwards.
+struct PressCase {
+    const char* name;
+    bool online = true;
+    bool reporting = true;
+    bool left = true;
+    bool pasting = false;
+    MouseEncoding mode = kX10;
+    CellPos cell = {3, 4};
+    std::string want = {};
+    CellPos wantMouse = {5, 6};
+};
+
+const PressCase kPresses[] = {
+    {.name = "Reported", .mode = kSgr, .want = "\x1b[<0;3;4M", .wantMouse = {3, 4}},
+    {.name = "OutsideTheGridTakenNotSent", .mode = kSgr, .cell = {0, 4}, .wantMouse = {0, 4}},
+    {.name = "UnknownModeTakenNotSent", .mode = noEncoding(7), .wantMouse = {3, 4}},
+    {.name = "Offline", .online = false},
+    {.name = "ReportingOff", .reporting = false},
+    {.name = "RightButton", .left = false},
+    {.name = "PasteRunning", .pasting = true},
+};
+
+void PrintTo(const PressCase& c, std::ostream* os) {
+    *os << c.name;
 }
+
+class MousePresses : public ::testing::TestWithParam<PressCase> {};
+
+TEST_P(MousePresses, ReportedOnlyWhenEverythingAllows) {
+    const PressCase& c = GetParam();
+    MouseReporter m;
+    m.onMouseMove({5, 6});
+    EXPECT_EQ(m.onMousePress(c.online, c.reporting, c.mode, c.left, c.pasting, c.cell), c.want);
+    EXPECT_EQ((CellPos{m.mouseCol, m.mouseRow}), c.wantMouse);
+}
+
+INSTANTIATE_TEST_SUITE_P(MouseReporter, MousePresses, ::testing::ValuesIn(kPresses),
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST(wheelText, OneSequencePerTurnAndNothingOffline) {
     EXPECT_EQ(wheelText(true, 120), "\x1b[A");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <span>
 #include <string>
 
 #include "LinkFixture.h"
@@ -19,14 +20,23 @@ std::string repeat(std::string_view piece, std::size_t times) {
     return s;
 }
 
+// A name, the most characters it may keep, and what it keeps.
+struct CutCase {
+    const char* what;
+    std::string text;
+    std::size_t limit;
+    std::string kept;
+};
+
+void expectCuts(std::span<const CutCase> cases) {
+    for (const CutCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(cutToCharacters(c.text, c.limit), c.kept);
+    }
+}
+
 TEST(CutToCharacters, KeepsWholeCharactersUpToTheLimit) {
-    struct Case {
-        const char* what;
-        std::string text;
-        std::size_t limit;
-        std::string kept;
-    };
-    const Case cases[] = {
+    const CutCase cases[] = {
         {.what = "empty", .text = "", .limit = 80, .kept = ""},
         {.what = "shorter", .text = "ttyUSB0", .limit = 80, .kept = "ttyUSB0"},
         {.what = "ASCII", .text = repeat("a", 81), .limit = 80, .kept = repeat("a", 80)},
@@ -36,22 +46,13 @@ TEST(CutToCharacters, KeepsWholeCharactersUpToTheLimit) {
         {.what = "mixed, cut after a wide one", .text = "aä€🔌b", .limit = 4, .kept = "aä€🔌"},
         {.what = "limit zero", .text = "ä", .limit = 0, .kept = ""},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(cutToCharacters(c.text, c.limit), c.kept);
-    }
+    expectCuts(cases);
 }
 
 // Bytes that are not well-formed UTF-8 still count, one character each, so that no name can
 // grow past four bytes a character.
 TEST(CutToCharacters, CountsMalformedBytesOneEach) {
-    struct Case {
-        const char* what;
-        std::string text;
-        std::size_t limit;
-        std::string kept;
-    };
-    const Case cases[] = {
+    const CutCase cases[] = {
         {.what = "stray continuation bytes",
          .text = repeat("\x80", 10),
          .limit = 3,
@@ -60,10 +61,7 @@ TEST(CutToCharacters, CountsMalformedBytesOneEach) {
         {.what = "lead byte at the end", .text = "ab\xE2\x82", .limit = 3, .kept = "ab\xE2\x82"},
         {.what = "never a lead byte", .text = "\xFF\xFF\xFF", .limit = 2, .kept = "\xFF\xFF"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(cutToCharacters(c.text, c.limit), c.kept);
-    }
+    expectCuts(cases);
 }
 
 // 60 characters but more than 80 bytes: the whole name must reach the device.
