@@ -90,10 +90,11 @@ void Session::onPortReadable() {
         portWatch_->setEnabled(false);
         return;
     }
-    readStep(link_, terminal_->ring());
-    if (terminal_->ring().full() || link_.linkState() != LinkState::Online) {
-        portWatch_->setEnabled(false);
-    }
+    const std::size_t got = readStep(link_, terminal_->ring());
+    // A port that only trickles is left to the poll tick, which takes what came meanwhile
+    // in one read: waking for every few bytes would cost more than showing them. The
+    // watch pauses, too, while the ring is full.
+    if (got < kTrickleBytes || terminal_->ring().full()) portWatch_->setEnabled(false);
 }
 
 void Session::watchPort() {

@@ -123,6 +123,9 @@ class Session : public QObject,
     // Brings the port watch in line with the link and the ring: on the open port while
     // Online, paused while the ring is full, gone otherwise.
     void watchPort();
+    // A read on the port's signal that brings fewer bytes than this pauses the watch until
+    // the next tick.
+    static constexpr std::size_t kTrickleBytes = 1024;
     void sendText(std::string_view text);
 
     // TerminalEvents
