@@ -40,8 +40,34 @@ ScrollAxis scrollAxis(std::int64_t lo, std::int64_t end, std::int64_t d) {
 Overlay::Overlay(int width, int height) : bitmap_(width, height) {}
 
 void Overlay::resize(int width, int height) {
-    ++changes_;
     bitmap_.reset(width, height);
+    changed_ = {};
+    noteChanged(0, 0, width, height);
+}
+
+void Overlay::noteChanged(std::int64_t left, std::int64_t top, std::int64_t right,
+                          std::int64_t bottom) {
+    const auto clip = [](std::int64_t v, int limit) {
+        return static_cast<int>(std::clamp<std::int64_t>(v, 0, limit));
+    };
+    const PixelRect r{clip(left, width()), clip(top, height()), clip(right, width()),
+                      clip(bottom, height())};
+    if (r.empty()) return;
+    if (changed_.empty()) {
+        changed_ = r;
+        return;
+    }
+    changed_ = {std::min(changed_.left, r.left), std::min(changed_.top, r.top),
+                std::max(changed_.right, r.right), std::max(changed_.bottom, r.bottom)};
+}
+
+void Overlay::noteChangedAround(std::int64_t x1, std::int64_t y1, std::int64_t x2,
+                                std::int64_t y2) {
+    // A round pen of width w reaches w / 2 pixels from its centre, half a pixel more for
+    // even widths (centred on a pixel corner); one more keeps the rounding inside.
+    const std::int64_t reach = drawWidth() / 2 + 1;
+    noteChanged(std::min(x1, x2) - reach, std::min(y1, y2) - reach, std::max(x1, x2) + reach + 1,
+                std::max(y1, y2) + reach + 1);
 }
 
 void Overlay::resetTools() {
@@ -50,8 +76,8 @@ void Overlay::resetTools() {
 }
 
 void Overlay::clear(int x1, int y1, int x2, int y2) {
-    ++changes_;
     bitmap_.fillRect(x1, y1, std::int64_t{x2} + 1, std::int64_t{y2} + 1, kBlackPixel);
+    noteChanged(x1, y1, std::int64_t{x2} + 1, std::int64_t{y2} + 1);
 }
 
 void Overlay::ink(int r, int g, int b, int width) {
@@ -61,8 +87,8 @@ void Overlay::ink(int r, int g, int b, int width) {
 }
 
 void Overlay::plot(int x, int y) {
-    ++changes_;
     bitmap_.setPixel(x, y, penPixel());
+    noteChanged(x, y, std::int64_t{x} + 1, std::int64_t{y} + 1);
 }
 
 void Overlay::moveTo(int x, int y) {
@@ -71,7 +97,6 @@ void Overlay::moveTo(int x, int y) {
 }
 
 void Overlay::scroll(int x1, int y1, int x2, int y2, int dx, int dy) {
-    ++changes_;
     if (dx == 0 && dy == 0) return;
     const std::int64_t right = std::int64_t{x2} + 1;
     const std::int64_t bottom = std::int64_t{y2} + 1;
@@ -83,6 +108,7 @@ void Overlay::scroll(int x1, int y1, int x2, int y2, int dx, int dy) {
     bitmap_.copyRect(cols.dst, rows.dst, cols.src, rows.src, cols.len, rows.len);
     if (dx != 0) bitmap_.fillRect(cols.vacLo, y1, cols.vacHi, bottom, kBlackPixel);
     if (dy != 0) bitmap_.fillRect(x1, rows.vacLo, right, rows.vacHi, kBlackPixel);
+    noteChanged(x1, y1, right, bottom);
 }
 
 }  // namespace tarvik

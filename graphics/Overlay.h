@@ -14,6 +14,16 @@
 
 namespace tarvik {
 
+// A rectangle of pixels, [left, right) x [top, bottom); empty when either span is.
+struct PixelRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    bool empty() const { return right <= left || bottom <= top; }
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
 class Overlay {
   public:
     // Red, as a colour value with red in the low byte.
@@ -28,9 +38,14 @@ class Overlay {
     int width() const { return bitmap_.width(); }
     int height() const { return bitmap_.height(); }
 
-    // Goes up with every operation that may have changed pixels, so that a view
-    // repaints only after something was drawn.
-    std::uint32_t changes() const { return changes_; }
+    // Every pixel the operations since the last take may have changed lies in this
+    // rectangle (clipped to the bitmap); a view converts and repaints just that.
+    const PixelRect& changed() const { return changed_; }
+    PixelRect takeChanged() {
+        const PixelRect r = changed_;
+        changed_ = {};
+        return r;
+    }
 
     // Pen red, width 1, brush black. The pen position is kept.
     void resetTools();
@@ -73,9 +88,14 @@ class Overlay {
     void thinLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, Pixel p);
     void wideLine(double ax, double ay, double bx, double by, double radius, Pixel p);
     void drawLine(int x1, int y1, int x2, int y2);
+    // Adds [left, right) x [top, bottom), clipped to the bitmap, to the changed rectangle.
+    void noteChanged(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);
+    // The box x1..x2 by y1..y2 (corners in either order, both included) grown by the pen's
+    // reach on every side.
+    void noteChangedAround(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
 
     Bitmap bitmap_;
-    std::uint32_t changes_ = 0;
+    PixelRect changed_;
     std::uint32_t penColour_ = kDefaultPenColour;
     int penWidth_ = 1;
     int penX_ = 0;

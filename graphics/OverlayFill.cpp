@@ -9,13 +9,13 @@
 namespace tarvik {
 
 void Overlay::fill(int x, int y) {
-    ++changes_;
     if (!bitmap_.contains(x, y)) return;
     const Pixel pen = penPixel();
     if (bitmap_.at(x, y) == pen) return;
 
     const int width = bitmap_.width();
     const int height = bitmap_.height();
+    PixelRect painted{x, y, x + 1, y + 1};
     fillStack_.clear();
     fillStack_.push_back({x, y});
     while (!fillStack_.empty()) {
@@ -29,6 +29,8 @@ void Overlay::fill(int x, int y) {
         int right = s.x;
         while (right + 1 < width && row[right + 1] != pen) ++right;
         std::fill(row + left, row + right + 1, pen);
+        painted = {std::min(painted.left, left), std::min(painted.top, s.y),
+                   std::max(painted.right, right + 1), std::max(painted.bottom, s.y + 1)};
 
         for (const int ny : {s.y - 1, s.y + 1}) {
             if (ny < 0 || ny >= height) continue;
@@ -40,6 +42,7 @@ void Overlay::fill(int x, int y) {
             }
         }
     }
+    noteChanged(painted.left, painted.top, painted.right, painted.bottom);
 }
 
 }  // namespace tarvik

@@ -30,6 +30,7 @@ class PosixSerialDevice final : public SerialDevice {
     int clearBreak() override;
     void close() override;
     bool isOpen() const override { return fd_ >= 0; }
+    int descriptor() const override { return fd_; }
 
   private:
     // Takes the port on the newly opened `fd` for this program alone.

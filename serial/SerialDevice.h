@@ -48,6 +48,8 @@ class SerialDevice {
     // Releases the port if one is open; never fails.
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
+    // A descriptor that becomes readable when input arrives; -1 when there is none.
+    virtual int descriptor() const { return -1; }
 };
 
 }  // namespace tarvik

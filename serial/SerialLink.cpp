@@ -111,18 +111,20 @@ void SerialLink::open(std::string_view portName, std::string_view modeText) {
     events_.onConnected(clock_.ticks());
 }
 
-std::size_t SerialLink::read(std::span<std::uint8_t, kMaxRead> buffer) {
-    if (readBusy_ || linkState() != LinkState::Online) return 0;
+std::size_t SerialLink::read(std::span<std::uint8_t> buffer) {
+    if (readBusy_ || linkState() != LinkState::Online || buffer.empty()) return 0;
     Busy busy(readBusy_);
-    Step step("ClearCommError");
+    Step step("ReadFile");
     std::size_t got = 0;
     {
         std::lock_guard lock(portMutex_);
         try {
-            std::size_t waiting = 0;
-            if (step.run("ClearCommError", [&] { return device_.pendingInput(waiting); })) {
-                const std::size_t n = std::min(waiting, buffer.size());
-                if (n > 0) step.run("ReadFile", [&] { return device_.read(buffer.first(n), got); });
+            // No count is asked for before the read: under a flood that would be a second
+            // system call for every read. Only a read that finds nothing asks, because a
+            // line whose device has hung up reads as empty but fails the question.
+            if (step.run("ReadFile", [&] { return device_.read(buffer, got); }) && got == 0) {
+                std::size_t waiting = 0;
+                step.run("ClearCommError", [&] { return device_.pendingInput(waiting); });
             }
         } catch (...) {
             step.threw();
@@ -197,6 +199,11 @@ void SerialLink::forgetPort() {
 bool SerialLink::isPortOpen() const {
     std::lock_guard lock(portMutex_);
     return device_.isOpen();
+}
+
+int SerialLink::portDescriptor() const {
+    std::lock_guard lock(portMutex_);
+    return device_.descriptor();
 }
 
 bool SerialLink::verifyPort() {

@@ -9,8 +9,6 @@
 // held while something outside the port is called.
 #pragma once
 
-#include <algorithm>
-#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -41,7 +39,6 @@ std::string devicePath(std::string_view portName);
 class SerialLink {
   public:
     static constexpr std::size_t kMaxPortName = 80;
-    static constexpr std::size_t kMaxRead = 255;
     static constexpr std::int32_t kBreakMs = 200;
 
     // On the system's terminal lines.
@@ -63,9 +60,9 @@ class SerialLink {
     // modeText, "baud=<n> parity=n data=8 stop=1". Online on success; Offline and a
     // message otherwise.
     void open(std::string_view portName, std::string_view modeText);
-    // The bytes waiting, at most 255, without waiting for more; 0 when nothing was read,
-    // for whatever reason (the buffer is then as it was).
-    std::size_t read(std::span<std::uint8_t, kMaxRead> buffer);
+    // The bytes waiting, as many as fit in the buffer, without waiting for more; 0 when
+    // nothing was read, for whatever reason (the buffer is then as it was).
+    std::size_t read(std::span<std::uint8_t> buffer);
     // All bytes in one synchronous write. False when refused (not Online, or a write is
     // running) or failed; the bytes are then dropped.
     bool write(std::span<const std::uint8_t> data);
@@ -77,6 +74,8 @@ class SerialLink {
     std::uint32_t portBaud() const { return portBaud_; }
     void forgetPort();
     bool isPortOpen() const;
+    // The open port's descriptor, for an event loop to watch for input; -1 when none.
+    int portDescriptor() const;
 
     // Reads the port's settings and writes them back; false when that fails or the line
     // reports a hang-up.
@@ -110,22 +109,13 @@ class SerialLink {
     std::int32_t breakTimer_ = -1;
 };
 
-// The read step of the receive timer: while the link is Online and reads deliver, each
-// run of bytes read goes to `deliver(std::span<const std::uint8_t>)`.
-//
-// At most one ring's worth per step: a far end that sends faster than this could be read
-// would otherwise keep the window in here for good, and bytes beyond that could only be
-// dropped by a full ring; in the driver they wait for the next step.
-template <class Deliver>
-void readStep(SerialLink& link, Deliver&& deliver) {
-    std::array<std::uint8_t, SerialLink::kMaxRead> buffer;
-    std::size_t budget = ReceiveRing::kSize;
-    while (budget > 0 && link.linkState() == LinkState::Online) {
-        const std::size_t n = link.read(buffer);
-        if (n == 0) break;
-        deliver(std::span<const std::uint8_t>(buffer.data(), n));
-        budget -= std::min(budget, n);
-    }
+// The read step: while the link is Online, the port is read straight into the ring's free
+// slots, in one read, or two where the free slots wrap round the end of the array. Only
+// as much is taken as fits; the rest waits in the driver, whose own flow control holds
+// the device back, and is read once the drain has made room. Returns the bytes added.
+inline std::size_t readStep(SerialLink& link, ReceiveRing& ring) {
+    if (link.linkState() != LinkState::Online) return 0;
+    return ring.fillFrom([&link](std::span<std::uint8_t> room) { return link.read(room); });
 }
 
 }  // namespace tarvik

@@ -1,5 +1,8 @@
 #include "terminal/Terminal.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace tarvik {
 
 Terminal::Terminal(const GlyphSource& glyphs, const Clock& clock, TerminalEvents& events)
@@ -22,13 +25,25 @@ void Terminal::startUp() {
     ticks_.lastSyncTick = now;
 }
 
-void Terminal::drain() {
+void Terminal::drain(ReceiveSource* more) {
     if (auto message = pendingMessage_.take()) {
         events_.showMessage(*message);
         return;
     }
     const std::uint32_t start = clock_.ticks();
-    while (clock_.ticksSince(start) < kDrainBudgetMs && !ring_.empty()) feed(ring_.take());
+    std::size_t allowed = drainLimit_ != 0 ? drainLimit_ : SIZE_MAX;
+    draining_ = true;
+    while (allowed > 0) {
+        if (ring_.empty() && (more == nullptr || more->refill(ring_) == 0)) break;
+        drainNow_ = clock_.ticks();
+        if (drainNow_ - start >= kDrainBudgetMs) break;
+        std::size_t n = std::min({kBytesPerClockReading, ring_.waiting(), allowed});
+        allowed -= n;
+        // Feeding calls out (answers to the device, the bell); whatever that does to the
+        // ring, only bytes still waiting are taken.
+        while (n-- > 0 && !ring_.empty()) feed(ring_.take());
+    }
+    draining_ = false;
 }
 
 std::span<const std::uint8_t> Terminal::completeSequence(EscapeParser::Step step) {
@@ -47,7 +62,7 @@ std::span<const std::uint8_t> Terminal::completeSequence(EscapeParser::Step step
     log_.add(CommandLog::kPassEsc, parser_.body());
     parser_.accept();
     // An accepted sequence is a sign that the host and the terminal agree.
-    ticks_.lastSyncTick = clock_.ticks();
+    ticks_.lastSyncTick = draining_ ? drainNow_ : clock_.ticks();
     return {};
 }
 

@@ -26,9 +26,22 @@
 
 namespace tarvik {
 
+// Where the drain gets more bytes when it has emptied the ring inside its budget: the
+// port, read once more.
+class ReceiveSource {
+  public:
+    virtual ~ReceiveSource() = default;
+    // Adds what is waiting, as much as fits, to the ring; returns how many bytes.
+    virtual std::size_t refill(ReceiveRing& ring) = 0;
+};
+
 class Terminal : private GraphicsEvents {
   public:
     static constexpr std::uint32_t kDrainBudgetMs = 30;
+    // The drain reads the clock once for this many bytes: the budget is tested between
+    // bytes, and a byte's work is far below a millisecond, so a check every 64 bytes
+    // overshoots the budget by microseconds at most.
+    static constexpr std::size_t kBytesPerClockReading = 64;
     static constexpr std::uint8_t kEnq = 5;
     static constexpr std::uint8_t kAck = 6;
 
@@ -46,8 +59,12 @@ class Terminal : private GraphicsEvents {
     void discardReceived() { ring_.discardAll(); }
 
     // The drain: shows a pending message, or feeds ring bytes through the road for at
-    // most the budget.
-    void drain();
+    // most the budget. When the ring runs empty inside the budget, `more` (if given) is
+    // asked once for more bytes, and the drain goes on with what it brought.
+    void drain(ReceiveSource* more = nullptr);
+    // For tests: a drain that takes at most this many bytes a tick stands for a screen
+    // slower than the device; 0 lifts the limit.
+    void holdBackDrain(std::size_t bytesPerTick) { drainLimit_ = bytesPerTick; }
 
     // One byte through both filters and on to the ENQ answer or the screen.
     void feed(std::uint8_t b) {
@@ -81,9 +98,12 @@ class Terminal : private GraphicsEvents {
     const Attributes& attributes() const { return attrs_; }
     Attributes& attributes() { return attrs_; }
     const ReceiveRing& ring() const { return ring_; }
+    // The read step fills it straight from the port.
+    ReceiveRing& ring() { return ring_; }
     TextLayer& textLayer() { return textLayer_; }
     const TextLayer& textLayer() const { return textLayer_; }
     const Overlay& overlay() const { return overlay_; }
+    Overlay& overlay() { return overlay_; }
     bool overlayVisible() const { return overlayVisible_; }
     CommandLog& log() { return log_; }
     const CommandLog& log() const { return log_; }
@@ -132,6 +152,11 @@ class Terminal : private GraphicsEvents {
     Overlay overlay_;
     bool overlayVisible_ = false;
     TickCounters ticks_;
+    // The drain's latest clock reading, which an accepted sequence takes as its sync tick
+    // while a drain runs.
+    std::uint32_t drainNow_ = 0;
+    bool draining_ = false;
+    std::size_t drainLimit_ = 0;
     EscapeParser parser_;
     EscapeExecutor executor_;
     GraphicsParser graphics_;

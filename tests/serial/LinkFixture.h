@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -21,9 +20,9 @@ inline std::string modeText(std::uint32_t baud) {
     return "baud=" + std::to_string(baud) + " parity=n data=8 stop=1";
 }
 
-// What one read delivered, as text.
-inline std::string readOnce(SerialLink& link) {
-    std::array<std::uint8_t, SerialLink::kMaxRead> buffer{};
+// What one read into a buffer of `size` bytes delivered, as text.
+inline std::string readOnce(SerialLink& link, std::size_t size = 255) {
+    std::vector<std::uint8_t> buffer(size);
     const std::size_t n = link.read(buffer);
     return {reinterpret_cast<const char*>(buffer.data()), n};
 }

@@ -87,12 +87,15 @@ TEST_F(FakeLinkTest, ReadAndWriteFailuresAndExceptionsCloseAndGoOffline) {
     struct Case {
         StepFailure failure;
         bool write = false;  // the failing call is a write, not a read
+        // The count is asked for only after a read that found nothing.
+        std::string incoming = "abc";
     };
     const Case cases[] = {
         {.failure = {.call = "BytesWaiting",
                      .error = EIO,
                      .message =
-                         "Serial I/O error: ClearCommError failed\r(5)  \"Input/output error\""}},
+                         "Serial I/O error: ClearCommError failed\r(5)  \"Input/output error\""},
+         .incoming = ""},
         {.failure = {.call = "Read",
                      .error = ENXIO,
                      .message =
@@ -103,7 +106,8 @@ TEST_F(FakeLinkTest, ReadAndWriteFailuresAndExceptionsCloseAndGoOffline) {
          .write = true},
         {.failure = {.call = "BytesWaiting",
                      .throws = true,
-                     .message = "Serial I/O error: ClearCommError exception"}},
+                     .message = "Serial I/O error: ClearCommError exception"},
+         .incoming = ""},
         {.failure = {.call = "Read",
                      .throws = true,
                      .message = "Serial I/O error: ReadFile exception"}},
@@ -115,7 +119,7 @@ TEST_F(FakeLinkTest, ReadAndWriteFailuresAndExceptionsCloseAndGoOffline) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.failure.message);
         openOnline();
-        device.incoming = "abc";
+        device.incoming = c.incoming;
         device.failAt = c.failure.call;
         device.failThrows = c.failure.throws;
         device.failError = c.failure.error;
@@ -131,10 +135,14 @@ TEST_F(FakeLinkTest, ReadAndWriteFailuresAndExceptionsCloseAndGoOffline) {
     }
 }
 
-TEST_F(FakeLinkTest, NothingWaitingMeansNoReadAtAll) {
+TEST_F(FakeLinkTest, OnlyAReadThatFindsNothingAsksHowManyWait) {
     openOnline();
+    device.incoming = "abc";
+    EXPECT_EQ(readOnce(link), "abc");
+    EXPECT_EQ(device.calls, std::vector<std::string>{"Read"});
+    device.calls.clear();
     EXPECT_EQ(readOnce(link), "");
-    EXPECT_EQ(device.calls, std::vector<std::string>{"BytesWaiting"});
+    EXPECT_EQ((device.calls), (std::vector<std::string>{"Read", "BytesWaiting"}));
     EXPECT_EQ(link.linkState(), LinkState::Online);
 }
 

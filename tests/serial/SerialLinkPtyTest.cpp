@@ -44,17 +44,47 @@ TEST_F(PtyLinkTest, SixHundredBytesWaitingReadAs255Then255Then90ThenNothing) {
     EXPECT_EQ(parts.events.takeFailures(), Messages{});
 }
 
-TEST_F(PtyLinkTest, ReadStepDeliversEverythingWaitingInOrder) {
+TEST_F(PtyLinkTest, AReadTakesAsMuchAsItsBufferHolds) {
+    const std::string sent = pattern(3000);
+    pty.send(sent);
+    EXPECT_EQ(readOnce(link, 4096), sent);
+    EXPECT_EQ(readOnce(link, 4096), "");
+}
+
+std::string takeAll(ReceiveRing& ring) {
+    std::string got;
+    while (!ring.empty()) got += static_cast<char>(ring.take());
+    return got;
+}
+
+TEST_F(PtyLinkTest, ReadStepTakesOnlyWhatFitsTheRingAndLeavesTheRestInTheDriver) {
+    auto ring = std::make_unique<ReceiveRing>();
+    const std::string filler(ReceiveRing::kSize - 1 - 100, '.');
+    ring->fill({reinterpret_cast<const std::uint8_t*>(filler.data()), filler.size()});
     const std::string sent = pattern(600);
     pty.send(sent);
-    std::string got;
-    int runs = 0;
-    readStep(link, [&](std::span<const std::uint8_t> bytes) {
-        got.append(bytes.begin(), bytes.end());
-        ++runs;
-    });
-    EXPECT_EQ(got, sent);
-    EXPECT_EQ(runs, 3) << "one run per read: 255, 255 and 90 bytes";
+    EXPECT_EQ(readStep(link, *ring), 100u);
+    EXPECT_TRUE(ring->full());
+    EXPECT_EQ(pty.waitingAtPort(), 500u) << "the rest waits in the driver";
+    EXPECT_EQ(readStep(link, *ring), 0u) << "a full ring takes nothing";
+    EXPECT_EQ(pty.waitingAtPort(), 500u);
+
+    std::string got = takeAll(*ring);
+    EXPECT_EQ(readStep(link, *ring), 500u);
+    got += takeAll(*ring);
+    EXPECT_EQ(got, filler + sent);
+    EXPECT_EQ(parts.events.takeFailures(), Messages{});
+}
+
+TEST_F(PtyLinkTest, ReadStepFillsRoomThatWrapsWithTwoReadsInOrder) {
+    auto ring = std::make_unique<ReceiveRing>();
+    const std::string first(ReceiveRing::kSize - 10, 'a');
+    ring->fill({reinterpret_cast<const std::uint8_t*>(first.data()), first.size()});
+    takeAll(*ring);  // the free slots now run from 10 before the end round to the start
+    const std::string sent = pattern(2000);
+    pty.send(sent);
+    EXPECT_EQ(readStep(link, *ring), 2000u);
+    EXPECT_EQ(takeAll(*ring), sent);
 }
 
 TEST_F(PtyLinkTest, WritesReachTheFarEndWholeAndAnEmptyWriteSucceeds) {
@@ -253,8 +283,8 @@ TEST(SerialLinkOpen, ANameLongerThan80IsCutTo80) {
     EXPECT_EQ(link.portBaud(), 0u);
 }
 
-// On Linux a pseudo-terminal whose master is gone is hung up: the bytes-waiting request
-// and the write both fail with EIO.
+// On Linux a pseudo-terminal whose master is gone is hung up: a read finds nothing, and the
+// question how many bytes wait that follows it fails with EIO, as does a write.
 TEST(SerialLinkFarEnd, GoneFailsTheNextReadOrWriteOnceAndGoesOffline) {
     struct Case {
         const char* what;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "support/TerminalFixture.h"
 
 namespace tarvik::testing {
@@ -13,18 +16,66 @@ class DrainTest : public TerminalTest {
 };
 
 TEST_F(DrainTest, StopsTakingBytesOnceThirtyMillisecondsHavePassed) {
-    receive(std::string(100, 'x'));
-    // Every reading of the clock moves it on by 1 ms: the start is read once, then the
-    // budget before each byte, so 29 bytes fit (readings at 1..29 ms) and the 30 ms
-    // reading ends the tick.
-    clock.setStep(1);
+    receive(std::string(200, 'x'));
+    // The clock is read at the start and then once for every 64 bytes, each reading 10 ms
+    // after the one before: pieces go at 10 and 20 ms, and the reading at 30 ms ends the
+    // tick.
+    clock.setStep(10);
     terminal->drain();
-    EXPECT_EQ(terminal->ring().waiting(), 100u - 29u);
-    EXPECT_EQ(row(1), std::string(29, 'x'));
+    EXPECT_EQ(terminal->ring().waiting(), 200u - 128u);
+    EXPECT_EQ(row(2), std::string(128 - 80, 'x'));
     clock.setStep(0);
     terminal->drain();
     EXPECT_TRUE(terminal->ring().empty());
-    EXPECT_EQ(row(1), std::string(80, 'x'));
+    EXPECT_EQ(row(3), std::string(200 - 160, 'x'));
+}
+
+TEST_F(DrainTest, AnAcceptedSequenceTakesTheDrainsOwnReadingAsItsSyncTick) {
+    clock.set(1000);
+    clock.setStep(1);  // every reading moves the clock on
+    receive(esc("[H"));
+    terminal->drain();
+    EXPECT_EQ(terminal->ticks().lastSyncTick, 1001u) << "the reading before the piece";
+}
+
+// The port, as the drain sees it when the ring runs dry: a few reads' worth, then nothing.
+class PiecesSource : public ReceiveSource {
+  public:
+    std::size_t refill(ReceiveRing& ring) override {
+        ++asked;
+        if (next == pieces.size()) return 0;
+        const std::string& p = pieces[next++];
+        return ring.fill({reinterpret_cast<const std::uint8_t*>(p.data()), p.size()});
+    }
+    std::vector<std::string> pieces;
+    std::size_t next = 0;
+    int asked = 0;
+};
+
+TEST_F(DrainTest, ARingRunDryInsideTheBudgetIsFilledAgainAndTheDrainGoesOn) {
+    PiecesSource port;
+    port.pieces = {"cd", "ef"};
+    receive("ab");
+    terminal->drain(&port);
+    EXPECT_EQ(row(1), "abcdef");
+    EXPECT_EQ(port.asked, 3) << "until a read brings nothing";
+
+    // Out of time, the drain leaves the port alone.
+    port.pieces.push_back("late");
+    receive("x");
+    clock.setStep(30);
+    terminal->drain(&port);
+    EXPECT_EQ(port.asked, 3);
+    EXPECT_EQ(terminal->ring().waiting(), 1u);
+}
+
+TEST_F(DrainTest, AHeldBackDrainTakesNoMoreThanItsShareATick) {
+    terminal->holdBackDrain(100);
+    receive(std::string(250, 'y'));
+    for (std::size_t left : {150u, 50u, 0u}) {
+        terminal->drain();
+        EXPECT_EQ(terminal->ring().waiting(), left);
+    }
 }
 
 TEST_F(DrainTest, BudgetIsRightAcrossTheTickCounterWrap) {
@@ -36,15 +87,13 @@ TEST_F(DrainTest, BudgetIsRightAcrossTheTickCounterWrap) {
 
 TEST_F(DrainTest, AByteTakenInTimeIsProcessedWholly) {
     // A rejected sequence is released at once with the byte that ended it, even when
-    // that byte was the last one the budget allowed.
-    receive(esc("[1;2;34H") + esc("cz"));
-    clock.setStep(3);  // readings at 3, 6, ..., 27 ms after the start allow nine bytes
+    // that byte was the last one the budget allowed: its H is the 64th byte, the last of
+    // the only piece taken before the budget ran out.
+    receive(std::string(55, 'x') + esc("[1;2;34H") + esc("cz"));
+    clock.setStep(20);  // readings at 20 ms (one piece) and 40 ms (out of time)
     terminal->drain();
-    EXPECT_EQ(row(1), "[1;2;34H");
-    clock.setStep(10);  // two bytes: ESC and c, which rejects the sequence at once
-    terminal->drain();
-    EXPECT_EQ(row(1), "[1;2;34Hc");
-    EXPECT_EQ(terminal->ring().waiting(), 1u);
+    EXPECT_EQ(row(1), std::string(55, 'x') + "[1;2;34H");
+    EXPECT_EQ(terminal->ring().waiting(), 3u);
 }
 
 TEST_F(DrainTest, APendingMessageIsShownOnceAndNothingIsDrainedThatTick) {

@@ -37,28 +37,35 @@ void TextLayerView::paintEvent(QPaintEvent* event) {
     }
 }
 
-OverlayView::OverlayView(const Overlay& layer, QWidget* parent)
-    : QWidget(parent), layer_(layer), shownChanges_(layer.changes() - 1) {
+OverlayView::OverlayView(const Overlay& layer, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("overlayView"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFixedSize(layer.width(), layer.height());
-    refresh();
+    image_ = QImage(layer.width(), layer.height(), QImage::Format_ARGB32_Premultiplied);
+    convert(layer, {0, 0, layer.width(), layer.height()});
 }
 
-void OverlayView::refresh() {
-    if (layer_.changes() == shownChanges_) return;
-    shownChanges_ = layer_.changes();
-    const Bitmap& bitmap = layer_.bitmap();
-    if (image_.width() != bitmap.width() || image_.height() != bitmap.height()) {
-        image_ = QImage(bitmap.width(), bitmap.height(), QImage::Format_ARGB32_Premultiplied);
-        setFixedSize(bitmap.width(), bitmap.height());
+void OverlayView::refresh(Overlay& layer) {
+    const PixelRect r = layer.takeChanged();
+    if (image_.width() != layer.width() || image_.height() != layer.height()) {
+        image_ = QImage(layer.width(), layer.height(), QImage::Format_ARGB32_Premultiplied);
+        setFixedSize(layer.width(), layer.height());
+        convert(layer, {0, 0, layer.width(), layer.height()});
+        update();
+        return;
     }
-    for (int y = 0; y < bitmap.height(); ++y) {
+    if (r.empty()) return;
+    convert(layer, r);
+    update(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+void OverlayView::convert(const Overlay& layer, const PixelRect& r) {
+    const Bitmap& bitmap = layer.bitmap();
+    for (int y = r.top; y < r.bottom; ++y) {
         const Pixel* in = bitmap.row(y);
         auto* out = reinterpret_cast<std::uint32_t*>(image_.scanLine(y));
-        for (int x = 0; x < bitmap.width(); ++x) out[x] = in[x] == kBlackPixel ? 0u : in[x];
+        for (int x = r.left; x < r.right; ++x) out[x] = in[x] == kBlackPixel ? 0u : in[x];
     }
-    update();
 }
 
 void OverlayView::paintEvent(QPaintEvent* event) {

@@ -30,8 +30,9 @@ class OverlayView : public QWidget {
   public:
     OverlayView(const Overlay& layer, QWidget* parent);
 
-    // Takes a new picture of the overlay when it was drawn on since the last one.
-    void refresh();
+    // Converts and schedules a repaint of the part of the overlay drawn on since the last
+    // call, and only that.
+    void refresh(Overlay& layer);
 
     // The picture as shown: the overlay with black made transparent.
     const QImage& image() const { return image_; }
@@ -40,9 +41,10 @@ class OverlayView : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    const Overlay& layer_;
+    // The overlay's rect as shown: black made transparent.
+    void convert(const Overlay& layer, const PixelRect& r);
+
     QImage image_;
-    std::uint32_t shownChanges_;
 };
 
 }  // namespace tarvik

@@ -47,11 +47,13 @@ Session::Session(const StartupSettings& startup, UiServices& services, const Clo
         connect(deviceMonitor_, &DeviceChangeMonitor::deviceChanged, this,
                 &Session::onDeviceChanged);
     }
+    watchInput_ = options.startTimers;
     if (options.startTimers) startTimers();
 }
 
 Session::~Session() {
-    // The watch uses the link: it stops before the port closes.
+    // The watches use the link: they stop before the port closes.
+    portWatch_.reset();
     unplugWatch_.reset();
     link_.disconnect();
 }
@@ -66,14 +68,47 @@ void Session::startTimers() {
 
 void Session::onPollTick() {
     emit statusDue();
-    readStep(link_, [this](std::span<const std::uint8_t> bytes) { terminal_->receive(bytes); });
+    readStep(link_, terminal_->ring());
     link_.breakStep(pollTimer_.interval());
+    watchPort();
     emit layersDue();
 }
 
 void Session::onDrainTick() {
-    terminal_->drain();
+    terminal_->drain(this);
+    watchPort();
     emit layersDue();
+}
+
+std::size_t Session::refill(ReceiveRing& ring) {
+    return readStep(link_, ring);
+}
+
+void Session::onPortReadable() {
+    if (link_.linkState() != LinkState::Online) {
+        // Checking, or closed under the watch: the poll tick settles which.
+        portWatch_->setEnabled(false);
+        return;
+    }
+    const std::size_t got = readStep(link_, terminal_->ring());
+    // A port that only trickles is left to the poll tick, which takes what came meanwhile
+    // in one read: waking for every few bytes would cost more than showing them. The
+    // watch pauses, too, while the ring is full.
+    if (got < kTrickleBytes || terminal_->ring().full()) portWatch_->setEnabled(false);
+}
+
+void Session::watchPort() {
+    if (!watchInput_) return;
+    const int fd = link_.linkState() == LinkState::Online ? link_.portDescriptor() : -1;
+    if (fd < 0) {
+        portWatch_.reset();
+        return;
+    }
+    if (!portWatch_ || portWatch_->socket() != fd) {
+        portWatch_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+        connect(portWatch_.get(), &QSocketNotifier::activated, this, &Session::onPortReadable);
+    }
+    portWatch_->setEnabled(!terminal_->ring().full());
 }
 
 void Session::onPasteTick() {
@@ -93,6 +128,8 @@ bool Session::write(std::span<const std::uint8_t> bytes) {
 void Session::onDevicesSettled() {
     settleTimer_.stop();
     link_.beginCheck();
+    // The unplug watch may close the port while Checking: nothing may watch it then.
+    watchPort();
 }
 
 void Session::onDeviceChanged() {
@@ -103,6 +140,7 @@ void Session::onDeviceChanged() {
 void Session::shutDown() {
     if (closed_) return;
     closed_ = true;
+    portWatch_.reset();
     if (link_.linkState() != LinkState::Offline) link_.disconnect();
     logging_ = false;
     QThread::msleep(200);
@@ -178,6 +216,7 @@ void Session::onConnected(std::uint32_t tick) {
     terminal_->noteReceived(tick);
     terminal_->noteSent(tick);
     terminal_->noteSync(tick);
+    watchPort();
 }
 
 void Session::onFailure(std::string message) {

@@ -2,13 +2,16 @@
 // the paste queue and the mouse state, driven by four timers:
 //
 //   pollTimer    15 ms   status due, read step, break step, layers due
-//   drainTimer   45 ms   the terminal's drain, layers due
+//   drainTimer   45 ms   the terminal's drain (which reads the port again when it runs
+//                        dry), layers due
 //   pasteTimer  100 ms   the paste sender's pace
 //   settleTimer  1 s     once, after the last device change: an Online link is checked
 //
 // The session owns these and wires them together; the windows show it. It reports through
 // two signals: statusDue before each read step (the status line shows what was there
-// before the new bytes), layersDue after every step that may have drawn.
+// before the new bytes), layersDue after every step that may have drawn. Besides the
+// poll timer's read step, the port is read as soon as it signals input, except while the
+// ring is full: what does not fit waits in the driver.
 //
 // It stands between the link and the terminal: the link's events become the terminal's
 // tick counters and pending message, and the terminal's requests (bytes for the device,
@@ -16,6 +19,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <cstdint>
 #include <memory>
@@ -39,11 +43,16 @@ namespace tarvik {
 class DeviceChangeMonitor;
 class UnplugWatch;
 
-class Session : public QObject, private TerminalEvents, private LinkEvents, private PasteLink {
+class Session : public QObject,
+                private TerminalEvents,
+                private LinkEvents,
+                private PasteLink,
+                private ReceiveSource {
     Q_OBJECT
   public:
     struct Options {
-        // Tests drive the handlers themselves on a fake clock.
+        // Tests drive the handlers themselves on a fake clock; without the timers the port
+        // is not watched for input either.
         bool startTimers = true;
         // Tests leave the system's device notifications out.
         bool watchDevices = true;
@@ -73,6 +82,9 @@ class Session : public QObject, private TerminalEvents, private LinkEvents, priv
     const QTimer& drainTimer() const { return drainTimer_; }
     const QTimer& pasteTimer() const { return pasteTimer_; }
     const QTimer& settleTimer() const { return settleTimer_; }
+    // Watches the port for input while the link is Online and the ring has room; null
+    // otherwise.
+    const QSocketNotifier* portWatch() const { return portWatch_.get(); }
 
     // The timers' handlers.
     void onPollTick();
@@ -82,6 +94,8 @@ class Session : public QObject, private TerminalEvents, private LinkEvents, priv
     // A device-change notification: every one starts the settle second afresh, so a
     // burst is checked once, after its last.
     void onDeviceChanged();
+    // The port signalled input.
+    void onPortReadable();
 
     // The end of the program: the port is closed and the capture stops; then a pause of
     // 200 ms lets the device see the line go quiet. Only the first call does anything.
@@ -106,6 +120,12 @@ class Session : public QObject, private TerminalEvents, private LinkEvents, priv
 
   private:
     void startTimers();
+    // Brings the port watch in line with the link and the ring: on the open port while
+    // Online, paused while the ring is full, gone otherwise.
+    void watchPort();
+    // A read on the port's signal that brings fewer bytes than this pauses the watch until
+    // the next tick.
+    static constexpr std::size_t kTrickleBytes = 1024;
     void sendText(std::string_view text);
 
     // TerminalEvents
@@ -116,6 +136,9 @@ class Session : public QObject, private TerminalEvents, private LinkEvents, priv
     // PasteLink
     bool isOnline() const override;
     bool write(std::span<const std::uint8_t> bytes) override;
+
+    // ReceiveSource: the drain ran the ring dry.
+    std::size_t refill(ReceiveRing& ring) override;
 
     // LinkEvents
     void onReceived(std::uint32_t tick) override;
@@ -135,6 +158,8 @@ class Session : public QObject, private TerminalEvents, private LinkEvents, priv
     QTimer drainTimer_;
     QTimer pasteTimer_;
     QTimer settleTimer_;
+    bool watchInput_ = false;
+    std::unique_ptr<QSocketNotifier> portWatch_;
     // The paste sender paces itself by setting the paste timer's interval.
     class PasteTimerOf final : public PasteTimer {
       public:

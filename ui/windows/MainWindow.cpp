@@ -195,7 +195,7 @@ void MainWindow::placeCursorBlock() {
 void MainWindow::showLayers() {
     Terminal& terminal = session_.terminal();
     textView_->refresh(terminal.textLayer());
-    overlayView_->refresh();
+    overlayView_->refresh(terminal.overlay());
     if (overlayView_->isVisibleTo(this) != terminal.overlayVisible()) {
         overlayView_->setVisible(terminal.overlayVisible());
     }
