@@ -24,6 +24,11 @@ int shortcutKey(int qtKey) {
     return 0;
 }
 
+// The keys that close the select-and-copy view.
+bool isViewKey(int qtKey) {
+    return qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter || qtKey == Qt::Key_Escape;
+}
+
 QString latin1(const std::string& s) {
     return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
 }
@@ -247,7 +252,10 @@ void MainWindow::showLayers() {
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     event->accept();
-    if (copyViewShown()) return;
+    if (copyViewShown()) {
+        if (isViewKey(event->key())) viewKeyDown_ = true;
+        return;
+    }
     // A key going down (auto-repeat included) sends its cursor or editing sequence first,
     // then the character it types, if it types one.
     session_.sendKeyText(keyDownText(virtualKeyFromQt(event->key())));
@@ -266,9 +274,9 @@ void MainWindow::keyReleased(const QKeyEvent& event) {
     if (event.isAutoRepeat()) return;
     const int key = event.key();
     if (copyViewShown()) {
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
-            closeCopyView();
-        }
+        // Only a key pressed while the view shows closes it: the release of the Enter that
+        // chose "select and copy" in the menu comes after the view opened.
+        if (isViewKey(key) && viewKeyDown_) closeCopyView();
         return;
     }
     session_.sendKeyText(
@@ -313,6 +321,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     // The cursor block takes presses and moves for the window; the status fields and the
     // select-and-copy view report moves in their own coordinates.
     // Filtered events come while the window is still being built, before the copy view.
+    if (copyView_ != nullptr && watched == copyView_ && event->type() == QEvent::KeyPress) {
+        if (isViewKey(static_cast<QKeyEvent*>(event)->key())) viewKeyDown_ = true;
+    }
     if (copyView_ != nullptr && watched == copyView_ && event->type() == QEvent::KeyRelease) {
         keyReleased(*static_cast<QKeyEvent*>(event));
         return true;
@@ -357,6 +368,7 @@ void MainWindow::updateContextMenu() {
 
 void MainWindow::openCopyView() {
     if (copyViewShown()) return;
+    viewKeyDown_ = false;
     copyView_->showSnapshot(screenText(session_.terminal().screen().grid(), session_.glyphs()));
 }
 

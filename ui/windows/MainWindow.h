@@ -103,6 +103,8 @@ class MainWindow : public QWidget {
     ContextMenu* contextMenu_ = nullptr;
     StatusBar statusBar_;
 
+    // Enter or Escape went down while the copy view showed.
+    bool viewKeyDown_ = false;
     bool shownBlinkPhase_ = false;
     int shownLinkState_ = -1;  // none yet
 };

@@ -119,6 +119,14 @@ TEST_F(CopyViewTest, EnterOrEscapeReleasedClosesItAndSendsNothing) {
         EXPECT_TRUE(window().copyView()->toPlainText().isEmpty());
         EXPECT_EQ(sent(), "");
     }
+    // The release of the Enter that chose the menu entry, pressed before the view opened,
+    // leaves it open.
+    openView();
+    key(window().copyView(), QEvent::KeyRelease, Qt::Key_Return);
+    EXPECT_TRUE(window().copyViewShown());
+    QTest::keyClick(window().copyView(), Qt::Key_Escape);
+    EXPECT_FALSE(window().copyViewShown());
+
     // The menu and the keys are back.
     QTest::keyClick(&window(), Qt::Key_X, Qt::NoModifier);
     EXPECT_EQ(sent(), "x");
