@@ -51,6 +51,11 @@ class EscapeExecutor {
     const SavedCursorState& savedCursor() const { return savedCursor_; }
     bool mouseReporting() const { return mouseReporting_; }
     MouseEncoding mouseEncoding() const { return mouseEncoding_; }
+    // Mouse reporting off, in the first encoding: as the terminal starts.
+    void resetMouse() {
+        mouseReporting_ = false;
+        mouseEncoding_ = MouseEncoding::X10;
+    }
 
   private:
     // Plain function pointers, each a lambda that calls one handler: cheaper to call

@@ -5,7 +5,7 @@ TARVIK_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 TARVIK_JOBS="$(nproc 2>/dev/null || echo 2)"
 
 # Packages every build needs; the test command adds its own.
-TARVIK_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev fonts-dejavu-core)
+TARVIK_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev qt6-multimedia-dev fonts-dejavu-core)
 
 # Installs the named Debian packages that are not installed yet, as root or through sudo.
 ensure_packages() {

@@ -25,6 +25,33 @@ void Terminal::startUp() {
     ticks_.lastSyncTick = now;
 }
 
+void Terminal::setGlyphs(const GlyphSource& glyphs) {
+    textLayer_.reset(glyphs.cellWidth(), glyphs.cellHeight());
+    screen_.setGlyphs(glyphs);
+    overlay_.resize(textLayer_.width(), textLayer_.height());
+    clearText();
+    overlay_.clear(0, 0, overlay_.width(), overlay_.height());
+    screen_.setCursor(1, 1);
+}
+
+void Terminal::clearOverlay() {
+    overlay_.clear(0, 0, overlay_.width(), overlay_.height());
+    overlayVisible_ = false;
+}
+
+void Terminal::reset(ResetHooks& outside) {
+    outside.stopCapture();
+    discardReceived();
+    outside.cancelPaste();
+    attrs_.resetRendition();
+    overlay_.resetTools();
+    screen_.setMargins(1, kRows);
+    executor_.resetMouse();
+    clearText();
+    clearOverlay();
+    screen_.setCursor(1, 1);
+}
+
 void Terminal::drain(ReceiveSource* more) {
     if (auto message = pendingMessage_.take()) {
         events_.showMessage(*message);

@@ -35,6 +35,15 @@ class ReceiveSource {
     virtual std::size_t refill(ReceiveRing& ring) = 0;
 };
 
+// What a reset stops that is fed by the terminal but not part of it: the capture of the
+// shown bytes and a paste running towards the device.
+class ResetHooks {
+  public:
+    virtual ~ResetHooks() = default;
+    virtual void stopCapture() = 0;
+    virtual void cancelPaste() = 0;
+};
+
 class Terminal : private GraphicsEvents {
   public:
     static constexpr std::uint32_t kDrainBudgetMs = 30;
@@ -57,6 +66,19 @@ class Terminal : private GraphicsEvents {
     std::size_t receive(std::span<const std::uint8_t> bytes) { return ring_.fill(bytes); }
     // Drops everything received and not yet drained.
     void discardReceived() { ring_.discardAll(); }
+
+    // A new cell font: both layers take its cell size and are cleared (the overlay keeps
+    // its visibility), and the cursor goes home. `glyphs` must outlive its use here.
+    void setGlyphs(const GlyphSource& glyphs);
+    // The overlay all black and hidden until a graphics command succeeds.
+    void clearOverlay();
+    // The whole text layer blank in the current background; the cursor stays.
+    void clearText() { screen_.erase(1, 1, kCols, kRows); }
+    // Back to the state of a fresh start, in this order: capture stopped, ring emptied,
+    // paste cancelled, rendition, overlay tools, margins, mouse reporting, text layer,
+    // overlay cleared and hidden, cursor home. A half-received sequence or command line,
+    // the saved cursor, the overlay's pen position and the log are kept; nothing is sent.
+    void reset(ResetHooks& outside);
 
     // The drain: shows a pending message, or feeds ring bytes through the road for at
     // most the budget. When the ring runs empty inside the budget, `more` (if given) is

@@ -20,6 +20,7 @@ class QuietServices : public UiServices {
   public:
     void showMessage(const QString&) override {}
     bool askText(const QString&, const QString&, QString&) override { return false; }
+    std::optional<QFont> chooseFont(const QFont&) override { return std::nullopt; }
     void bell() override {}
     bool shiftHeld() override { return false; }
     QStringList serialPortNames() override { return {}; }

@@ -215,8 +215,9 @@ TEST_F(RealWindow, ColoursGraphicsMouseAndTypingReachTheScreenAndTheDevice) {
 
 TEST_F(RealWindow, PopupMenuOpensTheCommandWindowAndDisconnects) {
     ASSERT_TRUE(openPopupMenu("menu-open")) << "no popup menu; see " << dir_ << "/menu-open.ppm";
-    key("Down");  // DISCONNECT
-    key("Down");  // the separator is passed over: "command window"
+    // From the bottom, past the information line: "command window".
+    key("Up");
+    key("Up");
     key("Return");
     EXPECT_TRUE(x_->findWindow("VT and GFX", 5s)) << "the command window did not appear";
 

@@ -27,6 +27,13 @@ class ScriptedServices : public UiServices {
         if (a.accept) text = a.text;
         return a.accept;
     }
+    std::optional<QFont> chooseFont(const QFont& initial) override {
+        fontDialogs.push_back(initial);
+        if (fonts.empty()) return std::nullopt;
+        const std::optional<QFont> f = fonts.front();
+        fonts.pop_front();
+        return f;
+    }
     void bell() override { ++bells; }
     bool shiftHeld() override { return shift; }
     QStringList serialPortNames() override { return ports; }
@@ -41,6 +48,8 @@ class ScriptedServices : public UiServices {
     std::vector<std::string> messages;
     std::vector<Query> queries;
     std::deque<Answer> answers;
+    std::vector<QFont> fontDialogs;          // the font each font dialog started with
+    std::deque<std::optional<QFont>> fonts;  // each font dialog's answer; cancel once used up
     int bells = 0;
     bool shift = false;
     QStringList ports;

@@ -9,7 +9,9 @@ Program::Program(UiServices& services, const Clock& clock, Session::Options opti
       commandWindow_(session_.terminal().log()),
       connectDialog_(services),
       connectFlow_(session_.link(), settings_, services, connectDialog_),
-      mainWindow_(session_) {
+      transferFlow_(session_),
+      actions_(session_, settings_, services, transferFlow_),
+      mainWindow_(session_, actions_) {
     QObject::connect(&mainWindow_, &MainWindow::connectionToggleRequested, &mainWindow_,
                      [this] { connectFlow_.toggleConnection(); });
     QObject::connect(&mainWindow_, &MainWindow::commandWindowRequested, &mainWindow_,

@@ -10,6 +10,8 @@
 #include "ui/session/ConnectFlow.h"
 #include "ui/session/Session.h"
 #include "ui/session/Settings.h"
+#include "ui/session/TerminalActions.h"
+#include "ui/session/TransferFlow.h"
 #include "ui/session/UiServices.h"
 #include "ui/windows/CommandLogWindow.h"
 #include "ui/windows/ConnectDialog.h"
@@ -26,6 +28,8 @@ class Program {
     CommandLogWindow& commandWindow() { return commandWindow_; }
     ConnectDialog& connectDialog() { return connectDialog_; }
     ConnectFlow& connectFlow() { return connectFlow_; }
+    TransferFlow& transferFlow() { return transferFlow_; }
+    TerminalActions& actions() { return actions_; }
     MainWindow& mainWindow() { return mainWindow_; }
 
     // Shows the main window and, with a choice from the command line, connects to it as
@@ -43,6 +47,8 @@ class Program {
     CommandLogWindow commandWindow_;
     ConnectDialog connectDialog_;
     ConnectFlow connectFlow_;
+    TransferFlow transferFlow_;
+    TerminalActions actions_;
     MainWindow mainWindow_;
 };
 

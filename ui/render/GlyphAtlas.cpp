@@ -146,19 +146,30 @@ std::unique_ptr<GlyphAtlas> GlyphAtlas::forPreset(int fontSize) {
     return Render(font, cell->width, cell->height);
 }
 
-std::unique_ptr<GlyphAtlas> GlyphAtlas::Render(const QFont& font, int cellWidth, int cellHeight) {
+std::unique_ptr<GlyphAtlas> GlyphAtlas::Render(const QFont& font, int cellWidth, int cellHeight,
+                                               CharacterSet set) {
     if (cellWidth <= 0 || cellHeight <= 0 || !haveGuiApplication()) return nullptr;
-    return std::unique_ptr<GlyphAtlas>(new GlyphAtlas(font, cellWidth, cellHeight));
+    return std::unique_ptr<GlyphAtlas>(new GlyphAtlas(font, cellWidth, cellHeight, set));
 }
 
-GlyphAtlas::GlyphAtlas(const QFont& font, int cellWidth, int cellHeight)
-    : font_(font), w_(cellWidth), h_(cellHeight) {
+std::unique_ptr<GlyphAtlas> GlyphAtlas::forWidth(const QFont& font, int cellWidth,
+                                                 CharacterSet set) {
+    if (!haveGuiApplication()) return nullptr;
+    return Render(font, cellWidth, QFontMetrics(font).height(), set);
+}
+
+GlyphAtlas::GlyphAtlas(const QFont& font, int cellWidth, int cellHeight, CharacterSet set)
+    : font_(font), w_(cellWidth), h_(cellHeight), set_(set) {
     masks_.assign(static_cast<std::size_t>(4) * 256 * w_ * h_, 0u);
     renderAll();
 }
 
 std::uint32_t* GlyphAtlas::slot(int variant, int ch) {
     return masks_.data() + (static_cast<std::size_t>(variant) * 256 + ch) * w_ * h_;
+}
+
+char32_t GlyphAtlas::character(std::uint8_t b) const {
+    return set_ == CharacterSet::Oem ? cp437ToUnicode(b) : char32_t{b};
 }
 
 const std::uint32_t* GlyphAtlas::glyph(std::uint8_t ch, std::uint8_t style) const {
@@ -182,7 +193,7 @@ void GlyphAtlas::renderAll() {
             std::uint32_t* mask = slot(bold, ch);
             // Control bytes and DEL have no picture in a text font; they stay blank.
             if (ch < 32 || ch == 127) continue;
-            const char32_t cp = cp437ToUnicode(static_cast<std::uint8_t>(ch));
+            const char32_t cp = character(static_cast<std::uint8_t>(ch));
             if (drawCellGraphic(cp, w_, h_, mask)) continue;
             const QRect ink = scratch.render(face, cp);
             if (ink.isEmpty()) continue;

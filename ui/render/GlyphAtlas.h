@@ -17,6 +17,10 @@
 
 namespace tarvik {
 
+// How bytes 128-255 map to characters: the PC's own code page 437, or the font's own
+// Latin-1 characters (byte = code point).
+enum class CharacterSet { Oem, Latin1 };
+
 struct CellSize {
     int width;
     int height;
@@ -37,7 +41,11 @@ class GlyphAtlas final : public GlyphSource {
     // `font` at its own pixel size, placed into cells of the given size: centred across,
     // with its baseline where the descenders still fit. Null when no QGuiApplication
     // exists or the cell is empty.
-    static std::unique_ptr<GlyphAtlas> Render(const QFont& font, int cellWidth, int cellHeight);
+    static std::unique_ptr<GlyphAtlas> Render(const QFont& font, int cellWidth, int cellHeight,
+                                              CharacterSet set = CharacterSet::Oem);
+
+    // `font` in cells `cellWidth` pixels wide and as high as the font's lines.
+    static std::unique_ptr<GlyphAtlas> forWidth(const QFont& font, int cellWidth, CharacterSet set);
 
     int cellWidth() const override { return w_; }
     int cellHeight() const override { return h_; }
@@ -45,15 +53,19 @@ class GlyphAtlas final : public GlyphSource {
 
     // The font the masks were rendered from.
     const QFont& font() const { return font_; }
+    CharacterSet characterSet() const { return set_; }
+    // The character a byte shows.
+    char32_t character(std::uint8_t b) const;
 
   private:
-    GlyphAtlas(const QFont& font, int cellWidth, int cellHeight);
+    GlyphAtlas(const QFont& font, int cellWidth, int cellHeight, CharacterSet set);
     std::uint32_t* slot(int variant, int ch);
     void renderAll();
 
     QFont font_;
     int w_;
     int h_;
+    CharacterSet set_;
     std::vector<std::uint32_t> masks_;  // variant-major: 4 x 256 x (w_ * h_)
 };
 

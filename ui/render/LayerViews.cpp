@@ -21,6 +21,11 @@ void TextLayerView::refresh(TextLayer& layer) {
     }
 }
 
+void TextLayerView::fitLayer() {
+    setFixedSize(layer_.width(), layer_.height());
+    update();
+}
+
 void TextLayerView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const int h = layer_.cellHeight();

@@ -18,6 +18,8 @@ class TextLayerView : public QWidget {
 
     // Schedules a repaint of the cell rows drawn since the last call.
     void refresh(TextLayer& layer);
+    // Takes the layer's size again, after its cell changed.
+    void fitLayer();
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -24,7 +24,8 @@ Session::Session(const StartupSettings& startup, UiServices& services, const Clo
       atlas_(GlyphAtlas::forPreset(startup.fontSize)),
       terminal_(std::make_unique<Terminal>(*atlas_, clock, static_cast<TerminalEvents&>(*this))),
       link_(clock, static_cast<LinkEvents&>(*this)),
-      paste_(clock, static_cast<PasteLink&>(*this), pasteTimerOf_) {
+      paste_(clock, static_cast<PasteLink&>(*this), pasteTimerOf_),
+      presetFontSize_(startup.fontSize) {
     Attributes& attributes = terminal_->attributes();
     attributes.defaultFg = startup.defaultFg;
     attributes.currentFg = startup.defaultFg;
@@ -62,6 +63,19 @@ void Session::startTimers() {
     pollTimer_.start();
     drainTimer_.start();
     pasteTimer_.start();
+}
+
+void Session::setCellFont(std::unique_ptr<GlyphAtlas> atlas, int presetSize) {
+    if (atlas != nullptr) {
+        // The terminal takes the new masks before the old ones go.
+        terminal_->setGlyphs(*atlas);
+        atlas_ = std::move(atlas);
+        presetFontSize_ = presetSize;
+    } else {
+        terminal_->setGlyphs(*atlas_);
+    }
+    emit cellChanged();
+    emit layersDue();
 }
 
 // --- timers ----------------------------------------------------------------------------

@@ -67,6 +67,15 @@ class Session : public QObject,
     SerialLink& link() { return link_; }
     const SerialLink& link() const { return link_; }
     const GlyphAtlas& glyphs() const { return *atlas_; }
+    // The preset font size in force (9, 12 or 14), or 0 while a manual cell is.
+    int presetFontSize() const { return presetFontSize_; }
+
+    // A new cell font: the terminal's layers take its cell and are cleared, the cursor
+    // goes home, and cellChanged follows. A null atlas keeps the cell font as it is but
+    // clears all the same. `presetSize` is 0 for a manual cell.
+    void setCellFont(std::unique_ptr<GlyphAtlas> atlas, int presetSize);
+    // The windows show what an action outside the timers changed.
+    void showChanges() { emit layersDue(); }
     const Clock& clock() const { return clock_; }
     PasteSender& paste() { return paste_; }
     const PasteSender& paste() const { return paste_; }
@@ -117,6 +126,8 @@ class Session : public QObject,
   signals:
     void statusDue();
     void layersDue();
+    // The cell font changed: everything sized by the cell follows.
+    void cellChanged();
 
   private:
     void startTimers();
@@ -172,6 +183,7 @@ class Session : public QObject,
     };
     PasteTimerOf pasteTimerOf_{pasteTimer_};
     PasteSender paste_;
+    int presetFontSize_;
     std::uint8_t lastKey_ = 0;
     bool logging_ = false;
     bool closed_ = false;

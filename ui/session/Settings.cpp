@@ -81,4 +81,19 @@ void Settings::savePort(const QString& choice) {
     settings.setValue(QStringLiteral("CommPort"), choice);
 }
 
+void Settings::saveFontSize(int size) {
+    QSettings settings = programSettings();
+    settings.setValue(QStringLiteral("FontSize"), size);
+}
+
+void Settings::saveDefaultColour(int index) {
+    QSettings settings = programSettings();
+    settings.setValue(QStringLiteral("DefaultFG"), index);
+}
+
+void Settings::saveDimMode(int mode) {
+    QSettings settings = programSettings();
+    settings.setValue(QStringLiteral("DimOption"), mode);
+}
+
 }  // namespace tarvik

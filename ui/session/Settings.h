@@ -26,6 +26,12 @@ class Settings {
     // when there is none.
     QString savedPort() const;
     void savePort(const QString& choice);
+
+    // The menu's choices, stored at once for the next start. A store that cannot be
+    // written is silent: the running program keeps the choice all the same.
+    void saveFontSize(int size);
+    void saveDefaultColour(int index);
+    void saveDimMode(int mode);
 };
 
 // The integer a settings value holds when it lies in min..max: a stored integer, or a text

@@ -3,8 +3,10 @@
 // (DesktopServices); tests script them.
 #pragma once
 
+#include <QFont>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class QDialog;
 
@@ -20,7 +22,10 @@ class UiServices {
     // A modal one-line input box; true when the user accepted, `text` then holds the answer.
     virtual bool askText(const QString& caption, const QString& prompt, QString& text) = 0;
 
-    // The terminal's bell: the desktop's alert sound.
+    // A modal font dialog started at `initial`; the font chosen, nothing when cancelled.
+    virtual std::optional<QFont> chooseFont(const QFont& initial) = 0;
+
+    // The terminal's bell: a short tone, never waited for.
     virtual void bell() = 0;
 
     // Whether the Shift key is held down right now.

@@ -75,6 +75,18 @@ void ConnectDialog::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    // Qt would click the button that last had the focus, which is Cancel once the focus
+    // went from it to a drop-down: Enter takes the choice unless Cancel itself is focused
+    // (a focused button takes its own Enter before this).
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        if (focusWidget() == cancelButton_) {
+            reject();
+        } else {
+            accept();
+        }
+        return;
+    }
     QDialog::keyPressEvent(event);
 }
 

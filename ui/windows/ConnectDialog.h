@@ -1,5 +1,6 @@
 // The connect dialog: a port from the system's list and one of fifteen speeds. It comes
-// up with OK focused, so Enter takes the pre-selection at once; Escape does not close it.
+// up with OK focused, so Enter takes the pre-selection at once; Enter takes the choice shown
+// from anywhere but the Cancel button; Escape does not close it.
 #pragma once
 
 #include <QComboBox>
@@ -30,7 +31,7 @@ class ConnectDialog : public QDialog, public PortChooser {
 
   protected:
     void showEvent(QShowEvent* event) override;
-    // Neither button is the cancel button: Escape does not close the dialog.
+    // Neither button is the cancel button: Escape does not close the dialog. Enter accepts.
     void keyPressEvent(QKeyEvent* event) override;
 
   private:

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QSerialPortInfo>
@@ -29,8 +30,17 @@ bool DesktopServices::askText(const QString& caption, const QString& prompt, QSt
     return ok;
 }
 
+std::optional<QFont> DesktopServices::chooseFont(const QFont& initial) {
+    QWidget* parent = QApplication::activeModalWidget();
+    if (parent == nullptr) parent = QApplication::activeWindow();
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, initial, parent);
+    if (!ok) return std::nullopt;
+    return chosen;
+}
+
 void DesktopServices::bell() {
-    QApplication::beep();
+    tone_.ring();
 }
 
 bool DesktopServices::shiftHeld() {

@@ -1,6 +1,9 @@
-// The desktop's own message box, input box, alert sound, keyboard state and port list.
+// The desktop's own message box, input box, font dialog, bell tone, keyboard state and
+// port list.
 #pragma once
 
+#include "core/Clock.h"
+#include "ui/platform/BellTone.h"
 #include "ui/session/UiServices.h"
 
 namespace tarvik {
@@ -9,10 +12,15 @@ class DesktopServices final : public UiServices {
   public:
     void showMessage(const QString& text) override;
     bool askText(const QString& caption, const QString& prompt, QString& text) override;
+    std::optional<QFont> chooseFont(const QFont& initial) override;
     void bell() override;
     bool shiftHeld() override;
     QStringList serialPortNames() override;
     bool runDialog(QDialog& dialog) override;
+
+  private:
+    MonotonicClock clock_;
+    BellTone tone_{clock_};
 };
 
 }  // namespace tarvik

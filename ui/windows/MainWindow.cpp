@@ -16,17 +16,31 @@ namespace tarvik {
 
 namespace {
 
+// The virtual key code an Alt shortcut is looked up by: the letter keys as their capital
+// letters whatever Shift or Caps Lock make them type, Enter as 13; 0 for any other key.
+int shortcutKey(int qtKey) {
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return qtKey;
+    if (qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter) return TerminalActions::kEnterKey;
+    return 0;
+}
+
+// The keys that close the select-and-copy view.
+bool isViewKey(int qtKey) {
+    return qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter || qtKey == Qt::Key_Escape;
+}
+
 QString latin1(const std::string& s) {
     return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
 }
 
 }  // namespace
 
-MainWindow::MainWindow(Session& session, QWidget* parent)
+MainWindow::MainWindow(Session& session, TerminalActions& actions, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
       session_(session),
+      actions_(actions),
       statusBar_(*this) {
     setObjectName(QStringLiteral("mainWindow"));
     setFocusPolicy(Qt::StrongFocus);
@@ -44,13 +58,15 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     overlayView_->raise();
     cursorBlock_->raise();
     buildMenu();
-
-    // The window fits its controls and cannot be resized.
-    const int right = std::max(textView_->geometry().right(), statusBar_.right());
-    setFixedSize(right + 1, textView_->geometry().bottom() + 1);
+    fitToCell();
 
     connect(&session_, &Session::statusDue, this, &MainWindow::showStatus);
     connect(&session_, &Session::layersDue, this, &MainWindow::showLayers);
+    connect(&session_, &Session::cellChanged, this, [this] {
+        fitToCell();
+        showLayers();
+        showStatus();
+    });
 }
 
 MainWindow::~MainWindow() {
@@ -69,13 +85,10 @@ void MainWindow::buildLayers(QPoint topLeft) {
 }
 
 void MainWindow::buildCursorBlock(QPoint topLeft) {
-    const GlyphAtlas& glyphs = session_.glyphs();
     cursorBlock_ = new QLabel(QStringLiteral("_"), this);
     cursorBlock_->setObjectName(QStringLiteral("cursorBlock"));
     cursorBlock_->setMouseTracking(true);
     cursorBlock_->installEventFilter(this);
-    cursorBlock_->setFont(glyphs.font());
-    cursorBlock_->setFixedSize(glyphs.cellWidth(), glyphs.cellHeight());
     cursorBlock_->move(topLeft);
     QPalette palette = cursorBlock_->palette();
     palette.setColor(QPalette::WindowText, Qt::red);
@@ -84,41 +97,75 @@ void MainWindow::buildCursorBlock(QPoint topLeft) {
 }
 
 void MainWindow::buildCopyView(QPoint topLeft) {
-    const GlyphAtlas& glyphs = session_.glyphs();
-    copyView_ = new QPlainTextEdit(this);
-    copyView_->setObjectName(QStringLiteral("copyView"));
+    copyView_ = new CopyView(this);
+    copyView_->move(topLeft);
     copyView_->setMouseTracking(true);
     copyView_->viewport()->setMouseTracking(true);
     copyView_->viewport()->installEventFilter(this);
-    copyView_->setGeometry(QRect(topLeft, QSize(TextScreen::kCols * glyphs.cellWidth(),
-                                                TextScreen::kRows * glyphs.cellHeight())));
-    QFont font = glyphs.font();
-    font.setBold(false);
-    font.setUnderline(false);
-    copyView_->setFont(font);
-    QPalette palette = copyView_->palette();
-    palette.setColor(QPalette::Text, Qt::black);
-    palette.setColor(QPalette::Base, QColor(192, 192, 192));
-    copyView_->setPalette(palette);
-    copyView_->setEnabled(false);
-    copyView_->hide();
+    // The view takes the keys while it shows; its releases come here first.
+    copyView_->installEventFilter(this);
     copyView_->lower();
 }
 
+void MainWindow::fitToCell() {
+    const GlyphAtlas& glyphs = session_.glyphs();
+    const QPoint topLeft = textView_->pos();
+    textView_->fitLayer();
+    overlayView_->refresh(session_.terminal().overlay());
+    cursorBlock_->setFont(glyphs.font());
+    cursorBlock_->setFixedSize(glyphs.cellWidth(), glyphs.cellHeight());
+    copyView_->fitCell(topLeft, glyphs);
+    placeCursorBlock();
+    // The window fits its controls and cannot be resized.
+    const int right = std::max(textView_->geometry().right(), statusBar_.right());
+    setFixedSize(right + 1, textView_->geometry().bottom() + 1);
+}
+
 void MainWindow::buildMenu() {
-    contextMenu_ = new QMenu(this);
-    contextMenu_->setObjectName(QStringLiteral("contextMenu"));
-    connectAction_ = contextMenu_->addAction(QStringLiteral("CONNECT"), this,
-                                             &MainWindow::connectionToggleRequested);
-    connectAction_->setObjectName(QStringLiteral("connectAction"));
-    connectAction_->setToolTip(QStringLiteral("connect to remote system"));
-    disconnectAction_ = contextMenu_->addAction(QStringLiteral("DISCONNECT"), this,
-                                                &MainWindow::connectionToggleRequested);
-    disconnectAction_->setObjectName(QStringLiteral("disconnectAction"));
-    contextMenu_->addSeparator();
-    commandWindowAction_ = contextMenu_->addAction(QStringLiteral("command window"), this,
-                                                   &MainWindow::commandWindowRequested);
-    commandWindowAction_->setObjectName(QStringLiteral("commandWindowAction"));
+    contextMenu_ = new ContextMenu(this);
+    connect(contextMenu_->connectAction(), &QAction::triggered, this,
+            &MainWindow::connectionToggleRequested);
+    connect(contextMenu_->disconnectAction(), &QAction::triggered, this,
+            &MainWindow::connectionToggleRequested);
+    connect(contextMenu_->selectAndCopyAction(), &QAction::triggered, this,
+            &MainWindow::openCopyView);
+    connect(contextMenu_->commandWindowAction(), &QAction::triggered, this,
+            &MainWindow::commandWindowRequested);
+    wireTransferEntries();
+    wireSettingEntries();
+}
+
+void MainWindow::wireTransferEntries() {
+    TransferFlow& transfer = actions_.transfer();
+    const auto call = [&transfer](void (TransferFlow::*act)()) {
+        return [&transfer, act] { (transfer.*act)(); };
+    };
+    connect(contextMenu_->captureAction(), &QAction::triggered, this,
+            call(&TransferFlow::toggleCapture));
+    connect(contextMenu_->stopCaptureAction(), &QAction::triggered, this,
+            call(&TransferFlow::toggleCapture));
+    connect(contextMenu_->pasteClipboardAction(), &QAction::triggered, this,
+            call(&TransferFlow::pasteFromClipboard));
+    connect(contextMenu_->pasteFileAction(), &QAction::triggered, this,
+            call(&TransferFlow::pasteFromFile));
+    connect(contextMenu_->cancelPasteAction(), &QAction::triggered, this,
+            call(&TransferFlow::cancelPaste));
+}
+
+void MainWindow::wireSettingEntries() {
+    TerminalActions& a = actions_;
+    connect(contextMenu_, &ContextMenu::fontSizeChosen, this,
+            [&a](int size) { a.setPresetFont(size); });
+    connect(contextMenu_, &ContextMenu::manualFontChosen, this, [&a] { a.setManualFont(); });
+    connect(contextMenu_, &ContextMenu::colourChosen, this,
+            [&a](int index) { a.setDefaultColour(index); });
+    connect(contextMenu_, &ContextMenu::dimModeChosen, this,
+            [&a](DimMode mode) { a.setDimMode(mode); });
+    connect(contextMenu_->clearOverlayAction(), &QAction::triggered, this,
+            [&a] { a.clearOverlay(); });
+    connect(contextMenu_->clearTextAction(), &QAction::triggered, this, [&a] { a.clearText(); });
+    connect(contextMenu_->discardReceivedAction(), &QAction::triggered, this,
+            [&a] { a.discardReceived(); });
 }
 
 // --- what the window shows -------------------------------------------------------------
@@ -205,7 +252,10 @@ void MainWindow::showLayers() {
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     event->accept();
-    if (copyViewShown()) return;
+    if (copyViewShown()) {
+        if (isViewKey(event->key())) viewKeyDown_ = true;
+        return;
+    }
     // A key going down (auto-repeat included) sends its cursor or editing sequence first,
     // then the character it types, if it types one.
     session_.sendKeyText(keyDownText(virtualKeyFromQt(event->key())));
@@ -215,11 +265,23 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void MainWindow::keyReleaseEvent(QKeyEvent* event) {
-    // Function keys go once, on the final release: the releases of auto-repeat are not.
     event->accept();
-    if (event->isAutoRepeat() || copyViewShown()) return;
-    session_.sendKeyText(functionKeyText(virtualKeyFromQt(event->key()),
-                                         event->modifiers().testFlag(Qt::ShiftModifier)));
+    keyReleased(*event);
+}
+
+void MainWindow::keyReleased(const QKeyEvent& event) {
+    // Auto-repeat releases are no releases: a key acts once, when it finally comes up.
+    if (event.isAutoRepeat()) return;
+    const int key = event.key();
+    if (copyViewShown()) {
+        // Only a key pressed while the view shows closes it: the release of the Enter that
+        // chose "select and copy" in the menu comes after the view opened.
+        if (isViewKey(key) && viewKeyDown_) closeCopyView();
+        return;
+    }
+    session_.sendKeyText(
+        functionKeyText(virtualKeyFromQt(key), event.modifiers().testFlag(Qt::ShiftModifier)));
+    if (event.modifiers().testFlag(Qt::AltModifier)) actions_.runShortcut(shortcutKey(key));
 }
 
 bool MainWindow::focusNextPrevChild(bool) {
@@ -259,6 +321,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     // The cursor block takes presses and moves for the window; the status fields and the
     // select-and-copy view report moves in their own coordinates.
     // Filtered events come while the window is still being built, before the copy view.
+    if (copyView_ != nullptr && watched == copyView_ && event->type() == QEvent::KeyPress) {
+        if (isViewKey(static_cast<QKeyEvent*>(event)->key())) viewKeyDown_ = true;
+    }
+    if (copyView_ != nullptr && watched == copyView_ && event->type() == QEvent::KeyRelease) {
+        keyReleased(*static_cast<QKeyEvent*>(event));
+        return true;
+    }
     const bool fromCopyView = copyView_ != nullptr && watched == copyView_->viewport();
     QWidget* sender = fromCopyView ? copyView_ : qobject_cast<QWidget*>(watched);
     if (sender != nullptr && event->type() == QEvent::MouseMove) {
@@ -277,15 +346,36 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 // --- popup menu and closing ------------------------------------------------------------
 
 void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
+    // While the copy view shows, the window has no popup menu.
+    if (copyViewShown()) return;
     updateContextMenu();
     contextMenu_->popup(event->globalPos());
 }
 
 void MainWindow::updateContextMenu() {
-    const LinkState state = session_.link().linkState();
-    connectAction_->setVisible(state == LinkState::Offline);
-    disconnectAction_->setVisible(state != LinkState::Offline);
-    disconnectAction_->setEnabled(state != LinkState::Checking);
+    const TransferFlow& transfer = actions_.transfer();
+    const Attributes& attributes = session_.terminal().attributes();
+    contextMenu_->bringUpToDate({
+        .link = session_.link().linkState(),
+        .capturing = transfer.capturing(),
+        .pasting = transfer.pasting(),
+        .presetFontSize = session_.presetFontSize(),
+        .shiftHeld = actions_.shiftHeld(),
+        .defaultColour = attributes.defaultFg,
+        .dimMode = attributes.dimMode,
+    });
+}
+
+void MainWindow::openCopyView() {
+    if (copyViewShown()) return;
+    viewKeyDown_ = false;
+    copyView_->showSnapshot(screenText(session_.terminal().screen().grid(), session_.glyphs()));
+}
+
+void MainWindow::closeCopyView() {
+    copyView_->dismiss();
+    copyView_->lower();
+    setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -15,6 +15,9 @@
 #include "serial/SerialLink.h"
 #include "ui/render/LayerViews.h"
 #include "ui/session/Session.h"
+#include "ui/session/TerminalActions.h"
+#include "ui/windows/ContextMenu.h"
+#include "ui/windows/CopyView.h"
 #include "ui/windows/StatusBar.h"
 
 namespace tarvik {
@@ -22,7 +25,7 @@ namespace tarvik {
 class MainWindow : public QWidget {
     Q_OBJECT
   public:
-    explicit MainWindow(Session& session, QWidget* parent = nullptr);
+    MainWindow(Session& session, TerminalActions& actions, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The short title of the running program: the text the desktop shows for the window
@@ -33,18 +36,23 @@ class MainWindow : public QWidget {
     QLabel* cursorBlock() const { return cursorBlock_; }
     TextLayerView* textView() const { return textView_; }
     OverlayView* overlayView() const { return overlayView_; }
-    QPlainTextEdit* copyView() const { return copyView_; }
-    QMenu* contextMenu() const { return contextMenu_; }
-    QAction* connectAction() const { return connectAction_; }
-    QAction* disconnectAction() const { return disconnectAction_; }
-    QAction* commandWindowAction() const { return commandWindowAction_; }
+    CopyView* copyView() const { return copyView_; }
+    ContextMenu* contextMenu() const { return contextMenu_; }
+    QAction* connectAction() const { return contextMenu_->connectAction(); }
+    QAction* disconnectAction() const { return contextMenu_->disconnectAction(); }
+    QAction* commandWindowAction() const { return contextMenu_->commandWindowAction(); }
 
     // The status line, the caption and the cursor block, from one reading of the session.
     void showStatus();
     // The layers' new pixels, and the overlay shown or hidden.
     void showLayers();
-    // The popup menu's entries for the link state as it is now.
+    // The popup menu's entries, enabled states and marks for the session as it is now.
     void updateContextMenu();
+    // The select-and-copy view over the text layer with a snapshot of the screen's text;
+    // while it shows there is no popup menu and keys go nowhere but to it.
+    void openCopyView();
+    void closeCopyView();
+    bool copyViewShown() const { return !copyView_->isHidden(); }
 
   signals:
     // The menu's CONNECT or DISCONNECT.
@@ -69,6 +77,13 @@ class MainWindow : public QWidget {
     void buildCursorBlock(QPoint topLeft);
     void buildCopyView(QPoint topLeft);
     void buildMenu();
+    void wireTransferEntries();
+    void wireSettingEntries();
+    // The layers, the cursor block, the copy view and the window sized to the cell.
+    void fitToCell();
+    // A key released: the view's keys while the copy view shows, else the function keys
+    // and the Alt shortcuts.
+    void keyReleased(const QKeyEvent& event);
 
     void showBlink();
     void showCaption(LinkState state);
@@ -77,22 +92,19 @@ class MainWindow : public QWidget {
 
     // The cell under (x, y) of `sender`: the cursor's own cell for the cursor block.
     CellPos cellAt(QWidget* sender, int x, int y) const;
-    // While the select-and-copy view is up, keys go to it and not to the device.
-    bool copyViewShown() const { return !copyView_->isHidden(); }
-
     Session& session_;
+    TerminalActions& actions_;
     // The widgets before the status bar: its fields send events to this window's filter
     // while they are made, and the filter looks at these.
     QLabel* cursorBlock_ = nullptr;
     TextLayerView* textView_ = nullptr;
     OverlayView* overlayView_ = nullptr;
-    QPlainTextEdit* copyView_ = nullptr;
-    QMenu* contextMenu_ = nullptr;
-    QAction* connectAction_ = nullptr;
-    QAction* disconnectAction_ = nullptr;
-    QAction* commandWindowAction_ = nullptr;
+    CopyView* copyView_ = nullptr;
+    ContextMenu* contextMenu_ = nullptr;
     StatusBar statusBar_;
 
+    // Enter or Escape went down while the copy view showed.
+    bool viewKeyDown_ = false;
     bool shownBlinkPhase_ = false;
     int shownLinkState_ = -1;  // none yet
 };

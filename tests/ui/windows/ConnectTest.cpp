@@ -1,6 +1,9 @@
 // Connecting and disconnecting: the connect dialog's pre-selection, the typed-port box,
 // the retry loop, the saved choice and the popup menu's entries.
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QTest>
+#include <functional>
 
 #include "WindowFixture.h"
 
@@ -181,6 +184,58 @@ TEST_F(Connect, ClosingTheWindowClosesThePort) {
     SerialLink other(clock, ignored);
     other.open(pty.path(), "baud=9600 parity=n data=8 stop=1");
     EXPECT_EQ(other.linkState(), LinkState::Online);
+}
+
+TEST_F(Connect, EnterAfterChoosingASpeedWithTheMouseConnects) {
+    Pty pty;
+    services.ports = {QString::fromStdString(pty.path())};
+    // The steps of one showing of the dialog, run once its loop runs.
+    const auto run = [](QDialog& dialog, std::function<void()> steps) {
+        QTimer::singleShot(0, &dialog, steps);
+        QTimer::singleShot(2000, &dialog, &QDialog::reject);  // never hang the run
+        return dialog.exec() == QDialog::Accepted;
+    };
+    // First the dialog is cancelled with a click, which gives Cancel the focus once.
+    services.onDialog = [&](QDialog& dialog) {
+        return run(dialog,
+                   [&] { QTest::mouseClick(connectDialog().cancelButton(), Qt::LeftButton); });
+    };
+    toggleConnection();
+    ASSERT_EQ(link().linkState(), LinkState::Offline);
+
+    services.onDialog = [&](QDialog& dialog) {
+        return run(dialog, [&] {
+            // A click opens the speed list and a click on an entry takes it; the focus is
+            // then on the drop-down.
+            QComboBox* speeds = connectDialog().speedBox();
+            QTest::mouseClick(speeds, Qt::LeftButton);
+            // The list ignores a release that comes within a double-click of its opening.
+            QTest::qWait(QApplication::doubleClickInterval() + 100);
+            QAbstractItemView* list = speeds->view();
+            const int entry = speeds->findText(QStringLiteral("57600"));
+            const QRect at = list->visualRect(list->model()->index(entry, 0));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at.center());
+            EXPECT_EQ(speeds->currentText(), "57600");
+            EXPECT_EQ(dialog.focusWidget(), speeds);
+            QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+        });
+    };
+    toggleConnection();
+    EXPECT_EQ(link().linkState(), LinkState::Online);
+    EXPECT_EQ(link().portBaud(), 57600);
+}
+
+TEST(ConnectDialog, EnterOnCancelStillCancels) {
+    ScriptedServices services;
+    ConnectDialog dialog(services);
+    dialog.portBox()->addItems({"ttyS0"});
+    QTimer::singleShot(0, [&] {
+        dialog.speedBox()->setFocus();
+        dialog.cancelButton()->setFocus();
+        QTest::keyClick(dialog.cancelButton(), Qt::Key_Return);
+    });
+    QTimer::singleShot(2000, &dialog, &QDialog::accept);  // never hang the run
+    EXPECT_EQ(dialog.exec(), QDialog::Rejected);
 }
 
 TEST(ConnectDialog, EnterTakesThePreselectionEscapeDoesNotClose) {

@@ -1,0 +1,112 @@
+#include "ui/session/TerminalActions.h"
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+
+#include "ui/render/GlyphAtlas.h"
+
+namespace tarvik {
+
+namespace {
+
+struct Shortcut {
+    int key;
+    void (TerminalActions::*act)();
+};
+
+constexpr Shortcut kShortcuts[] = {
+    {TerminalActions::kEnterKey, &TerminalActions::addLogSeparator},
+    {'A', &TerminalActions::discardReceived},
+    {'B', &TerminalActions::requestBreak},
+    {'C', &TerminalActions::clearOverlay},
+    {'D', &TerminalActions::clearText},
+    {'P', &TerminalActions::pasteFromClipboard},
+    {'R', &TerminalActions::resetTerminal},
+    {'Z', &TerminalActions::cancelPaste},
+};
+
+constexpr int kMaxCellWidth = 32;
+
+}  // namespace
+
+TerminalActions::TerminalActions(Session& session, Settings& settings, UiServices& services,
+                                 TransferFlow& transfer)
+    : session_(session), settings_(settings), services_(services), transfer_(transfer) {}
+
+void TerminalActions::setPresetFont(int size) {
+    std::unique_ptr<GlyphAtlas> atlas = GlyphAtlas::forPreset(size);
+    if (atlas == nullptr) return;
+    session_.setCellFont(std::move(atlas), size);
+    settings_.saveFontSize(size);
+}
+
+void TerminalActions::setManualFont() {
+    const GlyphAtlas& current = session_.glyphs();
+    const std::optional<QFont> font = services_.chooseFont(current.font());
+    if (!font) return;
+    QString answer = QString::number(current.cellWidth());
+    if (!services_.askText(QStringLiteral("CELL WIDTH"), QStringLiteral("enter cell width (1..32)"),
+                           answer)) {
+        return;
+    }
+    bool isNumber = false;
+    const int width = answer.trimmed().toInt(&isNumber);
+    std::unique_ptr<GlyphAtlas> atlas;
+    if (isNumber && width != 0 && width >= -kMaxCellWidth && width <= kMaxCellWidth) {
+        const CharacterSet set = width < 0 ? CharacterSet::Oem : CharacterSet::Latin1;
+        atlas = GlyphAtlas::forWidth(*font, width < 0 ? -width : width, set);
+    }
+    // Without a new atlas the font stays, but the layers are still sized and cleared.
+    session_.setCellFont(std::move(atlas), 0);
+}
+
+void TerminalActions::setDefaultColour(int index) {
+    Attributes& attributes = session_.terminal().attributes();
+    attributes.defaultFg = index;
+    attributes.currentFg = index;
+    settings_.saveDefaultColour(index);
+}
+
+void TerminalActions::setDimMode(DimMode mode) {
+    session_.terminal().attributes().dimMode = mode;
+    settings_.saveDimMode(static_cast<int>(mode));
+}
+
+void TerminalActions::clearOverlay() {
+    session_.terminal().clearOverlay();
+    session_.showChanges();
+}
+
+void TerminalActions::clearText() {
+    session_.terminal().clearText();
+    session_.showChanges();
+}
+
+void TerminalActions::discardReceived() {
+    session_.terminal().discardReceived();
+}
+
+void TerminalActions::resetTerminal() {
+    session_.terminal().reset(*this);
+    session_.showChanges();
+}
+
+void TerminalActions::requestBreak() {
+    session_.link().requestBreak();
+}
+
+void TerminalActions::addLogSeparator() {
+    session_.terminal().log().addSeparator();
+    session_.showChanges();
+}
+
+bool TerminalActions::runShortcut(int virtualKey) {
+    const auto* it = std::find_if(std::begin(kShortcuts), std::end(kShortcuts),
+                                  [virtualKey](const Shortcut& s) { return s.key == virtualKey; });
+    if (it == std::end(kShortcuts)) return false;
+    (this->*(it->act))();
+    return true;
+}
+
+}  // namespace tarvik
