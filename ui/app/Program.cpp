@@ -1,5 +1,7 @@
 #include "ui/app/Program.h"
 
+#include <QDir>
+
 #include "core/StatusText.h"
 
 namespace tarvik {
@@ -9,12 +11,25 @@ Program::Program(UiServices& services, const Clock& clock, Session::Options opti
       commandWindow_(session_.terminal().log()),
       connectDialog_(services),
       connectFlow_(session_.link(), settings_, services, connectDialog_),
+      transferFlow_(session_, services, QDir::currentPath()),
       mainWindow_(session_) {
     QObject::connect(&mainWindow_, &MainWindow::connectionToggleRequested, &mainWindow_,
                      [this] { connectFlow_.toggleConnection(); });
     QObject::connect(&mainWindow_, &MainWindow::commandWindowRequested, &mainWindow_,
                      [this] { showCommandWindow(); });
     wireCommandWindow();
+    wireTransferFlow();
+}
+
+void Program::wireTransferFlow() {
+    QObject::connect(&mainWindow_, &MainWindow::captureToggleRequested, &mainWindow_,
+                     [this] { transferFlow_.toggleCapture(); });
+    QObject::connect(&mainWindow_, &MainWindow::pasteFromClipboardRequested, &mainWindow_,
+                     [this] { transferFlow_.pasteFromClipboard(); });
+    QObject::connect(&mainWindow_, &MainWindow::pasteFromFileRequested, &mainWindow_,
+                     [this] { transferFlow_.pasteFromFile(); });
+    QObject::connect(&mainWindow_, &MainWindow::pasteCancelRequested, &mainWindow_,
+                     [this] { transferFlow_.cancelPaste(); });
 }
 
 void Program::wireCommandWindow() {

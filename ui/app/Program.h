@@ -7,6 +7,7 @@
 #include "ui/session/ConnectFlow.h"
 #include "ui/session/Session.h"
 #include "ui/session/Settings.h"
+#include "ui/session/TransferFlow.h"
 #include "ui/session/UiServices.h"
 #include "ui/windows/CommandLogWindow.h"
 #include "ui/windows/ConnectDialog.h"
@@ -23,6 +24,7 @@ class Program {
     CommandLogWindow& commandWindow() { return commandWindow_; }
     ConnectDialog& connectDialog() { return connectDialog_; }
     ConnectFlow& connectFlow() { return connectFlow_; }
+    TransferFlow& transferFlow() { return transferFlow_; }
     MainWindow& mainWindow() { return mainWindow_; }
 
     // The menu's "command window": shown, raised and given the focus.
@@ -30,12 +32,14 @@ class Program {
 
   private:
     void wireCommandWindow();
+    void wireTransferFlow();
 
     Settings settings_;
     Session session_;
     CommandLogWindow commandWindow_;
     ConnectDialog connectDialog_;
     ConnectFlow connectFlow_;
+    TransferFlow transferFlow_;
     MainWindow mainWindow_;
 };
 

@@ -104,8 +104,22 @@ void Session::shutDown() {
     if (closed_) return;
     closed_ = true;
     if (link_.linkState() != LinkState::Offline) link_.disconnect();
-    logging_ = false;
+    stopCapture();
     QThread::msleep(200);
+}
+
+// --- capture ---------------------------------------------------------------------------
+
+std::string Session::startCapture(const std::string& path) {
+    stopCapture();
+    std::string failure = capture_.open(path);
+    if (failure.empty()) terminal_->setCapture(&capture_);
+    return failure;
+}
+
+void Session::stopCapture() {
+    terminal_->setCapture(nullptr);
+    capture_.close();
 }
 
 // --- input -----------------------------------------------------------------------------

@@ -1,4 +1,5 @@
-// The desktop's own message box, input box, alert sound, keyboard state and port list.
+// The desktop's own message box, input box, alert sound, keyboard state, port list, file
+// dialogs and clipboard.
 #pragma once
 
 #include "ui/session/UiServices.h"
@@ -13,6 +14,12 @@ class DesktopServices final : public UiServices {
     bool shiftHeld() override;
     QStringList serialPortNames() override;
     bool runDialog(QDialog& dialog) override;
+    QString saveFileName(const QString& caption, const QString& start,
+                         const QStringList& filters) override;
+    QString openFileName(const QString& caption, const QString& folder,
+                         const QStringList& filters) override;
+    bool askYesNo(const QString& caption, const QString& text) override;
+    QString clipboardText() override;
 };
 
 }  // namespace tarvik

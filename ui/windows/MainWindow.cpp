@@ -115,10 +115,33 @@ void MainWindow::buildMenu() {
     disconnectAction_ = contextMenu_->addAction(QStringLiteral("DISCONNECT"), this,
                                                 &MainWindow::connectionToggleRequested);
     disconnectAction_->setObjectName(QStringLiteral("disconnectAction"));
+    buildTransferEntries();
     contextMenu_->addSeparator();
     commandWindowAction_ = contextMenu_->addAction(QStringLiteral("command window"), this,
                                                    &MainWindow::commandWindowRequested);
     commandWindowAction_->setObjectName(QStringLiteral("commandWindowAction"));
+}
+
+void MainWindow::buildTransferEntries() {
+    const auto add = [](QMenu* menu, const char* name, const char* caption, auto signal,
+                        MainWindow* window) {
+        QAction* action = menu->addAction(QLatin1String(caption), window, signal);
+        action->setObjectName(QLatin1String(name));
+        return action;
+    };
+    logAction_ =
+        add(contextMenu_, "logAction", "LOG to file", &MainWindow::captureToggleRequested, this);
+    stopLogAction_ = add(contextMenu_, "stopLogAction", "STOP logging",
+                         &MainWindow::captureToggleRequested, this);
+    QMenu* pasteMenu = contextMenu_->addMenu(QStringLiteral("paste"));
+    pasteMenuAction_ = pasteMenu->menuAction();
+    pasteMenuAction_->setObjectName(QStringLiteral("pasteMenuAction"));
+    pasteClipboardAction_ = add(pasteMenu, "pasteClipboardAction", "from clipboard",
+                                &MainWindow::pasteFromClipboardRequested, this);
+    pasteFileAction_ = add(pasteMenu, "pasteFileAction", "from text file",
+                           &MainWindow::pasteFromFileRequested, this);
+    cancelPasteAction_ = add(contextMenu_, "cancelPasteAction", "CANCEL paste",
+                             &MainWindow::pasteCancelRequested, this);
 }
 
 // --- what the window shows -------------------------------------------------------------
@@ -286,6 +309,10 @@ void MainWindow::updateContextMenu() {
     connectAction_->setVisible(state == LinkState::Offline);
     disconnectAction_->setVisible(state != LinkState::Offline);
     disconnectAction_->setEnabled(state != LinkState::Checking);
+    logAction_->setVisible(!session_.logging());
+    stopLogAction_->setVisible(session_.logging());
+    pasteMenuAction_->setVisible(!session_.pasting());
+    cancelPasteAction_->setVisible(session_.pasting());
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

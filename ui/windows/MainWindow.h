@@ -38,12 +38,18 @@ class MainWindow : public QWidget {
     QAction* connectAction() const { return connectAction_; }
     QAction* disconnectAction() const { return disconnectAction_; }
     QAction* commandWindowAction() const { return commandWindowAction_; }
+    QAction* logAction() const { return logAction_; }
+    QAction* stopLogAction() const { return stopLogAction_; }
+    QAction* pasteMenuAction() const { return pasteMenuAction_; }
+    QAction* pasteClipboardAction() const { return pasteClipboardAction_; }
+    QAction* pasteFileAction() const { return pasteFileAction_; }
+    QAction* cancelPasteAction() const { return cancelPasteAction_; }
 
     // The status line, the caption and the cursor block, from one reading of the session.
     void showStatus();
     // The layers' new pixels, and the overlay shown or hidden.
     void showLayers();
-    // The popup menu's entries for the link state as it is now.
+    // The popup menu's entries for the link, capture and paste states as they are now.
     void updateContextMenu();
 
   signals:
@@ -51,6 +57,12 @@ class MainWindow : public QWidget {
     void connectionToggleRequested();
     // The menu's "command window".
     void commandWindowRequested();
+    // The menu's "LOG to file" or "STOP logging".
+    void captureToggleRequested();
+    // The menu's "paste" entries and "CANCEL paste".
+    void pasteFromClipboardRequested();
+    void pasteFromFileRequested();
+    void pasteCancelRequested();
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -69,6 +81,7 @@ class MainWindow : public QWidget {
     void buildCursorBlock(QPoint topLeft);
     void buildCopyView(QPoint topLeft);
     void buildMenu();
+    void buildTransferEntries();
 
     void showBlink();
     void showCaption(LinkState state);
@@ -91,6 +104,12 @@ class MainWindow : public QWidget {
     QAction* connectAction_ = nullptr;
     QAction* disconnectAction_ = nullptr;
     QAction* commandWindowAction_ = nullptr;
+    QAction* logAction_ = nullptr;
+    QAction* stopLogAction_ = nullptr;
+    QAction* pasteMenuAction_ = nullptr;
+    QAction* pasteClipboardAction_ = nullptr;
+    QAction* pasteFileAction_ = nullptr;
+    QAction* cancelPasteAction_ = nullptr;
     StatusBar statusBar_;
 
     bool shownBlinkPhase_ = false;
