@@ -123,25 +123,23 @@ void MainWindow::buildMenu() {
 }
 
 void MainWindow::buildTransferEntries() {
-    const auto add = [](QMenu* menu, const char* name, const char* caption, auto signal,
-                        MainWindow* window) {
-        QAction* action = menu->addAction(QLatin1String(caption), window, signal);
+    const auto add = [this](QMenu* menu, const char* name, const char* caption, auto signal) {
+        QAction* action = menu->addAction(QLatin1String(caption), this, signal);
         action->setObjectName(QLatin1String(name));
         return action;
     };
-    logAction_ =
-        add(contextMenu_, "logAction", "LOG to file", &MainWindow::captureToggleRequested, this);
-    stopLogAction_ = add(contextMenu_, "stopLogAction", "STOP logging",
-                         &MainWindow::captureToggleRequested, this);
+    logAction_ = add(contextMenu_, "logAction", "LOG to file", &MainWindow::captureToggleRequested);
+    stopLogAction_ =
+        add(contextMenu_, "stopLogAction", "STOP logging", &MainWindow::captureToggleRequested);
     QMenu* pasteMenu = contextMenu_->addMenu(QStringLiteral("paste"));
     pasteMenuAction_ = pasteMenu->menuAction();
     pasteMenuAction_->setObjectName(QStringLiteral("pasteMenuAction"));
     pasteClipboardAction_ = add(pasteMenu, "pasteClipboardAction", "from clipboard",
-                                &MainWindow::pasteFromClipboardRequested, this);
-    pasteFileAction_ = add(pasteMenu, "pasteFileAction", "from text file",
-                           &MainWindow::pasteFromFileRequested, this);
-    cancelPasteAction_ = add(contextMenu_, "cancelPasteAction", "CANCEL paste",
-                             &MainWindow::pasteCancelRequested, this);
+                                &MainWindow::pasteFromClipboardRequested);
+    pasteFileAction_ =
+        add(pasteMenu, "pasteFileAction", "from text file", &MainWindow::pasteFromFileRequested);
+    cancelPasteAction_ =
+        add(contextMenu_, "cancelPasteAction", "CANCEL paste", &MainWindow::pasteCancelRequested);
 }
 
 // --- what the window shows -------------------------------------------------------------
