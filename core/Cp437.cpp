@@ -1,6 +1,8 @@
 #include "core/Cp437.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
 namespace tarvik {
 
@@ -146,10 +148,41 @@ constexpr std::array<char16_t, 128> kHighHalf = {
     0x00A0,
 };
 
+// The high half by character, for the way back.
+using Reverse = std::array<std::pair<char16_t, std::uint8_t>, 128>;
+
+constexpr Reverse makeReverse() {
+    Reverse reverse{};
+    for (std::size_t i = 0; i < kHighHalf.size(); ++i) {
+        reverse[i] = {kHighHalf[i], static_cast<std::uint8_t>(128 + i)};
+    }
+    std::sort(reverse.begin(), reverse.end());
+    return reverse;
+}
+
+constexpr Reverse kReverse = makeReverse();
+
 }  // namespace
 
 char32_t cp437ToUnicode(std::uint8_t b) {
     return b < 128 ? char32_t{b} : char32_t{kHighHalf[b - 128]};
+}
+
+std::optional<std::uint8_t> unicodeToCp437(char32_t c) {
+    if (c < 128) return static_cast<std::uint8_t>(c);
+    if (c > 0xFFFF) return std::nullopt;
+    const auto it = std::lower_bound(kReverse.begin(), kReverse.end(), static_cast<char16_t>(c),
+                                     [](const auto& entry, char16_t v) { return entry.first < v; });
+    if (it == kReverse.end() || it->first != c) return std::nullopt;
+    return it->second;
+}
+
+std::string cp437Bytes(std::span<const char32_t> text) {
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (const char32_t c : text)
+        bytes.push_back(static_cast<char>(unicodeToCp437(c).value_or('?')));
+    return bytes;
 }
 
 }  // namespace tarvik

@@ -25,6 +25,10 @@ class QuietServices : public UiServices {
     bool shiftHeld() override { return false; }
     QStringList serialPortNames() override { return {}; }
     bool runDialog(QDialog&) override { return false; }
+    QString saveFileName(const QString&, const QString&, const QStringList&) override { return {}; }
+    QString openFileName(const QString&, const QString&, const QStringList&) override { return {}; }
+    bool askYesNo(const QString&, const QString&) override { return false; }
+    QString clipboardText() override { return {}; }
 };
 
 void Flood(benchmark::State& state, StreamKind kind, bool commandWindowShown) {

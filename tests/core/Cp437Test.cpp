@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
+#include <string>
 
 #include "core/Cp437.h"
 
@@ -22,6 +24,38 @@ TEST(Cp437, LowHalfIsAsciiAndHighHalfIsThePcSet) {
         EXPECT_GE(cp437ToUnicode(b), 0xA0u) << b;
         EXPECT_TRUE(seen.insert(cp437ToUnicode(b)).second) << b;
     }
+}
+
+TEST(Cp437, EveryByteComesBackFromTheCharacterItShows) {
+    std::u32string shown;
+    std::string bytes;
+    for (int b = 0; b < 256; ++b) {
+        EXPECT_EQ(unicodeToCp437(cp437ToUnicode(b)), std::optional<std::uint8_t>(b)) << b;
+        shown.push_back(cp437ToUnicode(b));
+        bytes.push_back(static_cast<char>(b));
+    }
+    EXPECT_EQ(cp437Bytes(shown), bytes);
+}
+
+TEST(Cp437, CharactersTheCodePageLacksBecomeQuestionMarks) {
+    struct Case {
+        const char* name;
+        std::u32string text;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {.name = "latin1 not in the set", .text = U"\u00C0\u00A9", .bytes = "??"},
+        {.name = "euro and a dash", .text = U"1\u20AC\u2013", .bytes = "1??"},
+        {.name = "beyond the basic plane", .text = U"a\U0001F600b", .bytes = "a?b"},
+        {.name = "next to kept ones",
+         .text = U"\u00C7a\u00C0",
+         .bytes = "\x80"
+                  "a?"},
+        {.name = "a question mark stays", .text = U"?", .bytes = "?"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(cp437Bytes(c.text), c.bytes) << c.name;
+    EXPECT_EQ(unicodeToCp437(U'\u00C0'), std::nullopt);
+    EXPECT_EQ(unicodeToCp437(0x110000), std::nullopt);
 }
 
 }  // namespace

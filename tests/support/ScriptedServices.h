@@ -41,6 +41,22 @@ class ScriptedServices : public UiServices {
         ++dialogsShown;
         return onDialog ? onDialog(dialog) : false;
     }
+    QString saveFileName(const QString&, const QString& start,
+                         const QStringList& filters) override {
+        return fileDialog("save", start, filters, saveNames);
+    }
+    QString openFileName(const QString&, const QString& folder,
+                         const QStringList& filters) override {
+        return fileDialog("open", folder, filters, openNames);
+    }
+    bool askYesNo(const QString& caption, const QString& text) override {
+        questions.push_back({caption.toStdString(), text.toStdString(), {}});
+        if (yesNo.empty()) return false;
+        const bool yes = yesNo.front();
+        yesNo.pop_front();
+        return yes;
+    }
+    QString clipboardText() override { return clipboard; }
 
     struct Query {
         std::string caption, prompt, shown;
@@ -55,6 +71,28 @@ class ScriptedServices : public UiServices {
     QStringList ports;
     std::function<bool(QDialog&)> onDialog;
     int dialogsShown = 0;
+
+    // A file dialog shown: "save" or "open", where it started and its filters.
+    struct FileDialog {
+        std::string kind, start;
+        QStringList filters;
+    };
+    std::vector<FileDialog> fileDialogs;
+    std::deque<QString> saveNames;  // each dialog's answer in turn; empty once used up: cancel
+    std::deque<QString> openNames;
+    std::vector<Query> questions;  // caption and text of each yes/no question
+    std::deque<bool> yesNo;        // No once used up
+    QString clipboard;
+
+  private:
+    QString fileDialog(const char* kind, const QString& start, const QStringList& filters,
+                       std::deque<QString>& names) {
+        fileDialogs.push_back({kind, start.toStdString(), filters});
+        if (names.empty()) return {};
+        const QString name = names.front();
+        names.pop_front();
+        return name;
+    }
 };
 
 }  // namespace tarvik::testing

@@ -1,5 +1,7 @@
 #include "ui/app/Program.h"
 
+#include <QDir>
+
 #include "core/StatusText.h"
 
 namespace tarvik {
@@ -9,7 +11,7 @@ Program::Program(UiServices& services, const Clock& clock, Session::Options opti
       commandWindow_(session_.terminal().log()),
       connectDialog_(services),
       connectFlow_(session_.link(), settings_, services, connectDialog_),
-      transferFlow_(session_),
+      transferFlow_(session_, services, QDir::currentPath()),
       actions_(session_, settings_, services, transferFlow_),
       mainWindow_(session_, actions_) {
     QObject::connect(&mainWindow_, &MainWindow::connectionToggleRequested, &mainWindow_,

@@ -156,8 +156,22 @@ void Session::shutDown() {
     closed_ = true;
     portWatch_.reset();
     if (link_.linkState() != LinkState::Offline) link_.disconnect();
-    logging_ = false;
+    stopCapture();
     QThread::msleep(200);
+}
+
+// --- capture ---------------------------------------------------------------------------
+
+std::string Session::startCapture(const std::string& path) {
+    stopCapture();
+    std::string failure = capture_.open(path);
+    if (failure.empty()) terminal_->setCapture(&capture_);
+    return failure;
+}
+
+void Session::stopCapture() {
+    terminal_->setCapture(nullptr);
+    capture_.close();
 }
 
 // --- input -----------------------------------------------------------------------------

@@ -1,5 +1,5 @@
 // One session at the terminal: the terminal itself, the serial link and its unplug watch,
-// the paste queue and the mouse state, driven by four timers:
+// the paste queue, the capture file and the mouse state, driven by four timers:
 //
 //   pollTimer    15 ms   status due, read step, break step, layers due
 //   drainTimer   45 ms   the terminal's drain (which reads the port again when it runs
@@ -33,6 +33,7 @@
 #include "serial/SerialLink.h"
 #include "terminal/Terminal.h"
 #include "terminal/TerminalEvents.h"
+#include "transfer/CaptureFile.h"
 #include "transfer/PasteSender.h"
 #include "ui/render/GlyphAtlas.h"
 #include "ui/session/Settings.h"
@@ -83,8 +84,14 @@ class Session : public QObject,
 
     // The last byte typed, whether or not it went anywhere.
     std::uint8_t lastKey() const { return lastKey_; }
-    // Whether a capture file is being written.
-    bool logging() const { return logging_; }
+    // Whether a capture file is being written; false again after a write failed.
+    bool logging() const { return capture_.isOpen(); }
+    // Creates the file at `path`, emptying one that is there, and records every byte the
+    // screen shows into it; empty, or the system's text of why the file cannot be made
+    // (nothing is recorded then). A running capture is closed first.
+    std::string startCapture(const std::string& path);
+    // Writes what is left and closes the file, ignoring any failure.
+    void stopCapture();
     bool pasting() const { return paste_.isRunning(); }
 
     const QTimer& pollTimer() const { return pollTimer_; }
@@ -106,8 +113,9 @@ class Session : public QObject,
     // The port signalled input.
     void onPortReadable();
 
-    // The end of the program: the port is closed and the capture stops; then a pause of
-    // 200 ms lets the device see the line go quiet. Only the first call does anything.
+    // The end of the program: the port is closed and the capture file completed; then a
+    // pause of 200 ms lets the device see the line go quiet. Only the first call does
+    // anything.
     void shutDown();
 
     // A character typed: sent while Online, put on the screen while Offline, dropped while
@@ -159,6 +167,8 @@ class Session : public QObject,
 
     UiServices& services_;
     const Clock& clock_;
+    // Before the terminal, which may hold it as its capture sink: it goes after it.
+    CaptureFile capture_;
     std::unique_ptr<GlyphAtlas> atlas_;
     std::unique_ptr<Terminal> terminal_;
     SerialLink link_;
@@ -185,7 +195,6 @@ class Session : public QObject,
     PasteSender paste_;
     int presetFontSize_;
     std::uint8_t lastKey_ = 0;
-    bool logging_ = false;
     bool closed_ = false;
 };
 

@@ -1,30 +1,53 @@
-// The capture and paste entries of the menu and their shortcuts: capturing the shown text
-// to a file, and pasting the clipboard or a text file to the device.
+// LOG to file and STOP logging, paste from the clipboard or a text file, and CANCEL paste.
 //
-// A stand-in with the agreed interface: its bodies do only what the session already
-// offers, until the full flow with its dialogs takes its place.
+// The capture file is chosen in a save dialog: "txt" is added to a name without an
+// extension, and the user is asked before an existing file is replaced and before a new
+// one is created; a No goes back to the dialog. A file that cannot be created starts no
+// capture and shows nothing. Clipboard text goes out as the code-page-437 bytes that show
+// it, a file's bytes as they are. Each dialog starts in the folder the program started in
+// and then where it was last used.
 #pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "ui/session/Session.h"
+#include "ui/session/UiServices.h"
 
 namespace tarvik {
 
-class Session;
-
 class TransferFlow {
   public:
-    explicit TransferFlow(Session& session);
+    TransferFlow(Session& session, UiServices& services, const QString& startFolder);
 
-    // "LOG to file" or "STOP logging".
+    // "LOG to file" while no capture runs, "STOP logging" while one does.
     void toggleCapture();
+    // Completes and closes the capture file, if one is open.
     void stopCapture();
-    bool capturing() const;
+    bool capturing() const { return session_.logging(); }
 
+    // Queue the text for the device, replacing a running paste; text that cleans to
+    // nothing, a cancelled dialog or an unreadable file leave everything as it was.
     void pasteFromClipboard();
     void pasteFromFile();
     void cancelPaste();
-    bool pasting() const;
+    bool pasting() const { return session_.pasting(); }
+
+    // The three filters both dialogs offer.
+    static QStringList fileFilters();
 
   private:
+    // The confirmed capture file's path, empty when the user gave up.
+    QString chooseCaptureFile();
+    bool confirmCaptureFile(const QString& path);
+
     Session& session_;
+    UiServices& services_;
+    QString saveStart_;   // the last name chosen, or the start folder
+    QString openFolder_;  // the folder of the last file pasted, or the start folder
 };
+
+// `path` with ".txt" added when its file name has no extension.
+QString withDefaultExtension(const QString& path);
 
 }  // namespace tarvik

@@ -1,6 +1,6 @@
 // What the session and the windows ask of the desktop: modal boxes, the tone, the Shift
-// key, the list of serial ports and running a dialog. The program uses the desktop's own
-// (DesktopServices); tests script them.
+// key, the list of serial ports, running a dialog, the file dialogs and the clipboard. The program
+// uses the desktop's own (DesktopServices); tests script them.
 #pragma once
 
 #include <QFont>
@@ -36,6 +36,22 @@ class UiServices {
 
     // Runs a dialog modally; true when it closed with the OK result.
     virtual bool runDialog(QDialog& dialog) = 0;
+
+    // A file-save dialog starting at `start` (a folder, or a file name to offer) with the
+    // given filters; the full path typed or chosen, empty when the user cancelled. It
+    // neither adds an extension nor asks about replacing: the caller does both.
+    virtual QString saveFileName(const QString& caption, const QString& start,
+                                 const QStringList& filters) = 0;
+
+    // A file-open dialog for an existing file, starting in `folder`; empty on cancel.
+    virtual QString openFileName(const QString& caption, const QString& folder,
+                                 const QStringList& filters) = 0;
+
+    // A modal question with Yes and No; true for Yes.
+    virtual bool askYesNo(const QString& caption, const QString& text) = 0;
+
+    // The text on the clipboard; empty when it holds none.
+    virtual QString clipboardText() = 0;
 };
 
 }  // namespace tarvik

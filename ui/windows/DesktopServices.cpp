@@ -1,13 +1,46 @@
 #include "ui/windows/DesktopServices.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QSerialPortInfo>
 
 namespace tarvik {
+
+namespace {
+
+QWidget* frontWindow() {
+    QWidget* parent = QApplication::activeModalWidget();
+    return parent != nullptr ? parent : QApplication::activeWindow();
+}
+
+// The file dialogs are Qt's own on every desktop, so they look and behave alike.
+QString runFileDialog(QFileDialog::AcceptMode mode, const QString& caption, const QString& start,
+                      const QStringList& filters) {
+    QFileDialog dialog(frontWindow(), caption);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                       : QFileDialog::AnyFile);
+    dialog.setNameFilters(filters);
+    const QFileInfo info(start);
+    if (info.isDir()) {
+        dialog.setDirectory(start);
+    } else {
+        dialog.setDirectory(info.absolutePath());
+        dialog.selectFile(info.fileName());
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+}  // namespace
 
 void DesktopServices::showMessage(const QString& text) {
     // The serial messages put a bare CR between their two lines.
@@ -57,6 +90,28 @@ QStringList DesktopServices::serialPortNames() {
 
 bool DesktopServices::runDialog(QDialog& dialog) {
     return dialog.exec() == QDialog::Accepted;
+}
+
+QString DesktopServices::saveFileName(const QString& caption, const QString& start,
+                                      const QStringList& filters) {
+    return runFileDialog(QFileDialog::AcceptSave, caption, start, filters);
+}
+
+QString DesktopServices::openFileName(const QString& caption, const QString& folder,
+                                      const QStringList& filters) {
+    return runFileDialog(QFileDialog::AcceptOpen, caption, folder, filters);
+}
+
+bool DesktopServices::askYesNo(const QString& caption, const QString& text) {
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
+                    frontWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+QString DesktopServices::clipboardText() {
+    return QGuiApplication::clipboard()->text();
 }
 
 }  // namespace tarvik

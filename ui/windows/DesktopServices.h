@@ -1,5 +1,5 @@
-// The desktop's own message box, input box, font dialog, bell tone, keyboard state and
-// port list.
+// The desktop's own message box, input box, font dialog, bell tone, keyboard state,
+// port list, file dialogs and clipboard.
 #pragma once
 
 #include "core/Clock.h"
@@ -17,6 +17,12 @@ class DesktopServices final : public UiServices {
     bool shiftHeld() override;
     QStringList serialPortNames() override;
     bool runDialog(QDialog& dialog) override;
+    QString saveFileName(const QString& caption, const QString& start,
+                         const QStringList& filters) override;
+    QString openFileName(const QString& caption, const QString& folder,
+                         const QStringList& filters) override;
+    bool askYesNo(const QString& caption, const QString& text) override;
+    QString clipboardText() override;
 
   private:
     MonotonicClock clock_;
