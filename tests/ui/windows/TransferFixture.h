@@ -2,6 +2,8 @@
 // port and a fake clock that the helpers move on as the timers would.
 #pragma once
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <filesystem>
 #include <string>
 
@@ -37,6 +39,14 @@ class TransferTest : public WindowTest {
             session().onPasteTick();
         }
         EXPECT_FALSE(session().pasting());
+    }
+
+    // Alt+key as typed: down and up with Alt held.
+    void altKey(Qt::Key k) {
+        QKeyEvent down(QEvent::KeyPress, k, Qt::AltModifier, QStringLiteral("x"));
+        QApplication::sendEvent(&window(), &down);
+        QKeyEvent up(QEvent::KeyRelease, k, Qt::AltModifier, QString());
+        QApplication::sendEvent(&window(), &up);
     }
 
     // Reads everything waiting at the port and draws it.

@@ -224,7 +224,7 @@ TEST_F(Capture, ClosingTheWindowOrResetCompletesTheFile) {
         const char* name;
         std::function<void()> end;
     } cases[] = {
-        {.name = "reset", .end = [this] { flow().stopCapture(); }},
+        {.name = "reset", .end = [this] { altKey(Qt::Key_R); }},
         {.name = "window closed", .end = [this] { window().close(); }},
     };
     for (const auto& c : cases) {
@@ -235,6 +235,16 @@ TEST_F(Capture, ClosingTheWindowOrResetCompletesTheFile) {
         EXPECT_EQ(readWholeFile(file(std::string(c.name) + ".txt")), std::string(300, 'z') + "\r\n")
             << c.name;
     }
+}
+
+TEST_F(Paste, AltPPastesTheClipboard) {
+    Pty pty;
+    connectTo(pty);
+    services.clipboard = QStringLiteral("10 PRINT\n");
+    altKey(Qt::Key_P);
+    ASSERT_TRUE(session().pasting());
+    runPaste();
+    EXPECT_EQ(pty.receive(9), "10 PRINT\r");
 }
 
 // What the screen shows of bytes 32..255, copied as text, goes back to the device as the
