@@ -49,10 +49,8 @@ class TextScreen {
 
     void drawCell(int col, int row, std::uint8_t ch) {
         const CellColours c = attrs_.cellColours();
-        // Bold is bit 0 and underline bit 2 of the style set; they pick one of four tables.
-        const int variant = (c.style & kStyleBold) | ((c.style & kStyleUnderline) >> 1);
-        layer_.drawGlyph(col - 1, row - 1, glyphTable_[variant][ch], kPalette[c.textIndex],
-                         kPalette[c.backIndex]);
+        layer_.drawGlyph(col - 1, row - 1, glyphTable_[glyphVariant(c.style)][ch],
+                         kPalette[c.textIndex], kPalette[c.backIndex]);
         if (col >= 1 && col <= kCols && row >= 1 && row <= kRows)
             grid_[(row - 1) * kCols + (col - 1)] = ch;
     }
@@ -87,6 +85,11 @@ class TextScreen {
     void setGlyphs(const GlyphSource& glyphs);
 
   private:
+    // Bold is bit 0 and underline bit 2 of the style set; they pick one of four tables.
+    static int glyphVariant(std::uint8_t style) {
+        return (style & kStyleBold) | ((style & kStyleUnderline) >> 1);
+    }
+    void tab();
     void lineFeed();
     // After the last column was written, the next character or tab starts a new line.
     void wrapIfPending() {

@@ -74,9 +74,13 @@ class Terminal : private GraphicsEvents {
             screen_.putPrintable(b);
             return;
         }
-        for (std::uint8_t e : escapeStage(b)) {
-            for (std::uint8_t g : graphics_.feed(e)) deliver(g);
+        const EscapeParser::Step step = parser_.feed(b);
+        if (step == EscapeParser::Step::Pending) return;
+        if (step == EscapeParser::Step::Print) {
+            graphicsStage(b);
+            return;
         }
+        for (std::uint8_t e : completeSequence(step)) graphicsStage(e);
     }
 
     // A byte shown without passing the road (a key typed while offline).
@@ -118,16 +122,13 @@ class Terminal : private GraphicsEvents {
     void setCapture(CaptureSink* sink) { screen_.setCapture(sink); }
 
   private:
-    // The escape filter: the bytes that go on to the graphics filter, valid until the
-    // next call. Inline for the bytes that only collect; a finished sequence goes on to
-    // the executor.
-    std::span<const std::uint8_t> escapeStage(std::uint8_t b) {
-        const EscapeParser::Step step = parser_.feed(b);
-        if (step == EscapeParser::Step::Print) return parser_.text();
-        if (step == EscapeParser::Step::Pending) return {};
-        return completeSequence(step);
+    // The graphics filter, for a byte the escape filter let through.
+    void graphicsStage(std::uint8_t b) {
+        for (std::uint8_t g : graphics_.feed(b)) deliver(g);
     }
-    // Carries out, or rejects, the sequence the parser finished.
+    // Carries out, or rejects, the sequence the parser finished; returns the bytes that
+    // go on to the graphics filter (those of a rejected sequence), valid until the next
+    // call.
     std::span<const std::uint8_t> completeSequence(EscapeParser::Step step);
     void deliver(std::uint8_t b) {
         if (b == kEnq) {
