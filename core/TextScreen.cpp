@@ -14,12 +14,6 @@ void TextScreen::setGlyphs(const GlyphSource& glyphs) {
     }
 }
 
-void TextScreen::setCursor(int col, int row) {
-    if (col != kKeep) cursorCol_ = std::clamp(col, 1, kCols);
-    if (row != kKeep) cursorRow_ = std::clamp(row, 1, kRows);
-    cursorDirty_ = true;
-}
-
 void TextScreen::erase(int col1, int row1, int col2, int row2) {
     if (col1 > col2) std::swap(col1, col2);
     if (row1 > row2) std::swap(row1, row2);

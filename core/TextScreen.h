@@ -2,6 +2,7 @@
 // operations that paint into the text layer.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -54,8 +55,13 @@ class TextScreen {
         if (col >= 1 && col <= kCols && row >= 1 && row <= kRows)
             grid_[(row - 1) * kCols + (col - 1)] = ch;
     }
-    // Each coordinate clamped onto the grid, or kKeep.
-    void setCursor(int col, int row);
+    // Each coordinate clamped onto the grid, or kKeep. Inline: most sequences move the
+    // cursor.
+    void setCursor(int col, int row) {
+        if (col != kKeep) cursorCol_ = std::clamp(col, 1, kCols);
+        if (row != kKeep) cursorRow_ = std::clamp(row, 1, kRows);
+        cursorDirty_ = true;
+    }
     // The scroll region, rows top..bottom; the caller checks top < bottom.
     void setMargins(int top, int bottom) {
         marginTop_ = top;

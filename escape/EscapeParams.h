@@ -28,19 +28,31 @@ class CsiParams {
 
     // One byte of the text.
     void add(char ch) {
-        any_ = true;
         const unsigned digit = static_cast<unsigned char>(ch) - unsigned{'0'};
         if (digit <= 9) {
-            values_[last_] = appendDigit(values_[last_], static_cast<int>(digit));
+            addDigit(digit);
         } else if (ch == ';') {
-            ++separators_;
-            // Fields beyond the last slot share it; only a text longer than a sequence
-            // can have them.
-            if (last_ + 1 < kMaxFields) ++last_;
-            values_[last_] = 0;
+            addSeparator();
         } else {
-            wellFormed_ = false;
+            addOther();
         }
+    }
+    // The same, for a byte already known to be a digit (0-9), ';' or anything else.
+    void addDigit(unsigned digit) {
+        any_ = true;
+        values_[last_] = appendDigit(values_[last_], static_cast<int>(digit));
+    }
+    void addSeparator() {
+        any_ = true;
+        ++separators_;
+        // Fields beyond the last slot share it; only a text longer than a sequence can
+        // have them.
+        if (last_ + 1 < kMaxFields) ++last_;
+        values_[last_] = 0;
+    }
+    void addOther() {
+        any_ = true;
+        wellFormed_ = false;
     }
 
     // How many ";"-separated fields; 0 for no text, -1 when a byte is not a digit or ";".

@@ -20,7 +20,7 @@ struct Csi {
     std::uint8_t final = 0;
     char marker = 0;
     std::string_view text;
-    const CsiParams& params;
+    CsiParams params;
 };
 
 class EscapeParser {
@@ -36,11 +36,6 @@ class EscapeParser {
         Esc,      // "ESC x" is complete: escFinal()
         Overlong  // the sequence ran past kMaxSequence: reject() it
     };
-
-    // The bytes collected between CSI and the final byte.
-    static constexpr bool isParamByte(std::uint8_t b) {
-        return (b >= '0' && b <= '9') || b == ';' || b == '?';
-    }
 
     // One received byte in.
     Step feed(std::uint8_t b) {
@@ -60,12 +55,10 @@ class EscapeParser {
             buf_[len_++] = b;
             return Step::Overlong;
         }
-        if (!isParamByte(b)) {
-            buf_[len_++] = b;
-            return Step::Csi;
-        }
-        addParamByte(b);
-        return Step::Pending;
+        if (addParamByte(b)) return Step::Pending;
+        buf_[len_++] = b;
+        finishCsi();
+        return Step::Csi;
     }
 
     // Takes from the front of `bytes` those that only continue the open sequence (the
@@ -80,19 +73,14 @@ class EscapeParser {
             taken = 1;
         }
         const std::size_t end = std::min(bytes.size(), taken + (kMaxSequence - len_));
-        while (taken < end && isParamByte(bytes[taken])) addParamByte(bytes[taken++]);
+        while (taken < end && addParamByte(bytes[taken])) ++taken;
         return taken;
     }
 
     bool inSequence() const { return inSequence_; }
 
     // After Step::Csi / Step::Esc: the sequence.
-    Csi csi() const {
-        const std::size_t skip = marker_ != 0 ? 3 : 2;
-        const std::string_view text(reinterpret_cast<const char*>(buf_.data()) + skip,
-                                    len_ - 1 - skip);
-        return {buf_[len_ - 1], marker_, text, params_};
-    }
+    const Csi& csi() const { return csi_; }
     std::uint8_t escFinal() const { return buf_[1]; }
 
     // The sequence so far, exactly as received, ESC first.
@@ -118,18 +106,33 @@ class EscapeParser {
         buf_[len_++] = b;
         if (b != '[') return Step::Esc;
         inCsi_ = true;
-        marker_ = 0;
-        params_.clear();
+        csi_.marker = 0;
+        csi_.params.clear();
         return Step::Pending;
     }
-    void addParamByte(std::uint8_t b) {
-        buf_[len_++] = b;
-        // A '?' first is the marker; anywhere else it spoils the text.
-        if (b == '?' && len_ == 3) {
-            marker_ = '?';
+    // Collects a parameter byte; false for any other byte, which finishes the sequence.
+    bool addParamByte(std::uint8_t b) {
+        const unsigned digit = static_cast<unsigned>(b) - unsigned{'0'};
+        if (digit <= 9) {
+            csi_.params.addDigit(digit);
+        } else if (b == ';') {
+            csi_.params.addSeparator();
+        } else if (b != '?') {
+            return false;
+        } else if (len_ == 2) {
+            // A '?' first is the marker; anywhere else it spoils the text.
+            csi_.marker = '?';
         } else {
-            params_.add(static_cast<char>(b));
+            csi_.params.addOther();
         }
+        buf_[len_++] = b;
+        return true;
+    }
+    // The final byte is in: the sequence as the executor reads it.
+    void finishCsi() {
+        const std::size_t skip = csi_.marker != 0 ? 3 : 2;
+        csi_.final = buf_[len_ - 1];
+        csi_.text = {reinterpret_cast<const char*>(buf_.data()) + skip, len_ - 1 - skip};
     }
     void end() {
         len_ = 0;
@@ -139,11 +142,11 @@ class EscapeParser {
 
     bool inSequence_ = false;
     bool inCsi_ = false;  // after "ESC ["
-    char marker_ = 0;
     std::uint8_t one_ = 0;
     std::array<std::uint8_t, kMaxSequence + 1> buf_{};
     std::size_t len_ = 0;
-    CsiParams params_;
+    // The CSI sequence being read; its parameters are counted and converted as they come.
+    Csi csi_;
 };
 
 }  // namespace tarvik

@@ -42,8 +42,13 @@ void Terminal::drain(ReceiveSource* more) {
         // Feeding calls out (answers to the device, the bell); whatever that does to the
         // ring, only bytes still waiting are taken.
         while (n > 0 && !ring_.empty()) {
-            feed(ring_.take());
+            const std::uint8_t b = ring_.take();
             --n;
+            if (showsDirectly(b)) {
+                screen_.putPrintable(b);
+                continue;
+            }
+            feedFilters(b);
             // What only continues a sequence calls nothing out, so it is taken in one go.
             if (parser_.inSequence()) {
                 const std::size_t taken = parser_.continueSequence(ring_.front(n));

@@ -68,19 +68,11 @@ class Terminal : private GraphicsEvents {
 
     // One byte through both filters and on to the ENQ answer or the screen.
     void feed(std::uint8_t b) {
-        // Outside any sequence or command line, a byte from 32 up passes both filters as
-        // it is (they act only on ESC, DLE and LF) and is never ENQ: straight to the screen.
-        if (b >= 32 && !parser_.inSequence() && !graphics_.inCommand()) {
+        if (showsDirectly(b)) {
             screen_.putPrintable(b);
-            return;
+        } else {
+            feedFilters(b);
         }
-        const EscapeParser::Step step = parser_.feed(b);
-        if (step == EscapeParser::Step::Pending) return;
-        if (step == EscapeParser::Step::Print) {
-            graphicsStage(b);
-            return;
-        }
-        for (std::uint8_t e : completeSequence(step)) graphicsStage(e);
     }
 
     // A byte shown without passing the road (a key typed while offline).
@@ -122,6 +114,21 @@ class Terminal : private GraphicsEvents {
     void setCapture(CaptureSink* sink) { screen_.setCapture(sink); }
 
   private:
+    // Outside any sequence or command line, a byte from 32 up passes both filters as it is
+    // (they act only on ESC, DLE and LF) and is never ENQ: straight to the screen.
+    bool showsDirectly(std::uint8_t b) const {
+        return b >= 32 && !parser_.inSequence() && !graphics_.inCommand();
+    }
+    // Any other byte, through the escape filter and on.
+    void feedFilters(std::uint8_t b) {
+        const EscapeParser::Step step = parser_.feed(b);
+        if (step == EscapeParser::Step::Pending) return;
+        if (step == EscapeParser::Step::Print) {
+            graphicsStage(b);
+            return;
+        }
+        for (std::uint8_t e : completeSequence(step)) graphicsStage(e);
+    }
     // The graphics filter, for a byte the escape filter let through.
     void graphicsStage(std::uint8_t b) {
         for (std::uint8_t g : graphics_.feed(b)) deliver(g);
