@@ -60,6 +60,14 @@ class ReceiveRing {
         tail_ = static_cast<std::uint16_t>(tail_ + 1);
         return b;
     }
+    // The bytes waiting at the front that lie in one piece, at most `most` of them; they
+    // stay waiting until skip() takes them.
+    std::span<const std::uint8_t> front(std::size_t most) const {
+        const std::size_t inPiece = std::min<std::size_t>(waiting(), kSize - tail_);
+        return {data_.data() + tail_, std::min(most, inPiece)};
+    }
+    // Takes n bytes of front() at once.
+    void skip(std::size_t n) { tail_ = static_cast<std::uint16_t>(tail_ + n); }
     // Discards everything waiting.
     void discardAll() { head_ = tail_; }
 

@@ -1,6 +1,7 @@
 #include "core/TextLayer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/PixelOps.h"
 
@@ -78,12 +79,23 @@ void TextLayer::fillCells(int col1, int row1, int col2, int row2, Pixel fill) {
     col2 = std::min(col2, kCols - 1);
     row2 = std::min(row2, kRows - 1);
     if (col1 > col2 || row1 > row2) return;
+    const Owed blank{kBlank, fill, fill};
     for (int r = row1; r <= row2; ++r) {
-        std::fill(pending_.begin() + band_[r] * kCols + col1,
-                  pending_.begin() + band_[r] * kCols + col2 + 1, Owed{kBlank, fill, fill});
+        owe(pending_.data() + band_[r] * kCols + col1, col2 - col1 + 1, blank);
         pendingBands_ |= 1u << band_[r];
     }
     markRows(row1, row2);
+}
+
+void TextLayer::owe(Owed* cells, int n, const Owed& what) {
+    // One 16-byte store a cell: left to itself, g++ stores the mask and the colours
+    // separately.
+    using Whole = std::uint64_t __attribute__((vector_size(16)));
+    static_assert(sizeof(Owed) == sizeof(Whole));
+    Whole v;
+    std::memcpy(&v, &what, sizeof v);
+#pragma GCC unroll 8
+    for (int i = 0; i < n; ++i) std::memcpy(static_cast<void*>(cells + i), &v, sizeof v);
 }
 
 const std::uint32_t TextLayer::kBlank[1] = {0};

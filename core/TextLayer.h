@@ -81,6 +81,8 @@ class TextLayer {
     };
     static const std::uint32_t kBlank[1];
 
+    // Cells in a row owe the same thing.
+    static void owe(Owed* cells, int n, const Owed& what);
     Pixel* bandLine(int row, int y) const { return storage_.row(band_[row] * cellH_ + y); }
     void markRows(int first, int last);
     // Paints the blanks still owed to one cell row, or to all of them.

@@ -14,12 +14,6 @@ void TextScreen::setGlyphs(const GlyphSource& glyphs) {
     }
 }
 
-void TextScreen::setCursor(int col, int row) {
-    if (col != kKeep) cursorCol_ = std::clamp(col, 1, kCols);
-    if (row != kKeep) cursorRow_ = std::clamp(row, 1, kRows);
-    cursorDirty_ = true;
-}
-
 void TextScreen::erase(int col1, int row1, int col2, int row2) {
     if (col1 > col2) std::swap(col1, col2);
     if (row1 > row2) std::swap(row1, row2);
@@ -64,6 +58,22 @@ void TextScreen::lineFeed() {
     if (cursorRow_ > kRows) cursorRow_ = kRows;
 }
 
+void TextScreen::tab() {
+    wrapIfPending();
+    // Spaces up to the next multiple of eight, all in the current colours; the cursor is
+    // on the grid here, so every one of them is.
+    const int first = cursorCol_;
+    const int last = std::min(((first - 1) / 8 + 1) * 8, kCols);
+    const CellColours c = attrs_.cellColours();
+    const std::uint32_t* space = glyphTable_[glyphVariant(c.style)][32];
+    const Pixel ink = kPalette[c.textIndex];
+    const Pixel back = kPalette[c.backIndex];
+    for (int col = first; col <= last; ++col)
+        layer_.drawGlyph(col - 1, cursorRow_ - 1, space, ink, back);
+    std::fill_n(grid_.begin() + (cursorRow_ - 1) * kCols + (first - 1), last - first + 1, 32);
+    cursorCol_ = last + 1;
+}
+
 void TextScreen::put(std::uint8_t b) {
     if (b >= 32) {
         putPrintable(b);
@@ -78,11 +88,7 @@ void TextScreen::put(std::uint8_t b) {
             if (cursorCol_ != 1) --cursorCol_;
             break;
         case 9:
-            wrapIfPending();
-            do {
-                drawCell(cursorCol_, cursorRow_, 32);
-                ++cursorCol_;
-            } while ((cursorCol_ - 1) % 8 != 0);
+            tab();
             break;
         case 10:
             lineFeed();

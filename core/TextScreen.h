@@ -2,6 +2,7 @@
 // operations that paint into the text layer.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -49,15 +50,18 @@ class TextScreen {
 
     void drawCell(int col, int row, std::uint8_t ch) {
         const CellColours c = attrs_.cellColours();
-        // Bold is bit 0 and underline bit 2 of the style set; they pick one of four tables.
-        const int variant = (c.style & kStyleBold) | ((c.style & kStyleUnderline) >> 1);
-        layer_.drawGlyph(col - 1, row - 1, glyphTable_[variant][ch], kPalette[c.textIndex],
-                         kPalette[c.backIndex]);
+        layer_.drawGlyph(col - 1, row - 1, glyphTable_[glyphVariant(c.style)][ch],
+                         kPalette[c.textIndex], kPalette[c.backIndex]);
         if (col >= 1 && col <= kCols && row >= 1 && row <= kRows)
             grid_[(row - 1) * kCols + (col - 1)] = ch;
     }
-    // Each coordinate clamped onto the grid, or kKeep.
-    void setCursor(int col, int row);
+    // Each coordinate clamped onto the grid, or kKeep. Inline: most sequences move the
+    // cursor.
+    void setCursor(int col, int row) {
+        if (col != kKeep) cursorCol_ = std::clamp(col, 1, kCols);
+        if (row != kKeep) cursorRow_ = std::clamp(row, 1, kRows);
+        cursorDirty_ = true;
+    }
     // The scroll region, rows top..bottom; the caller checks top < bottom.
     void setMargins(int top, int bottom) {
         marginTop_ = top;
@@ -87,6 +91,11 @@ class TextScreen {
     void setGlyphs(const GlyphSource& glyphs);
 
   private:
+    // Bold is bit 0 and underline bit 2 of the style set; they pick one of four tables.
+    static int glyphVariant(std::uint8_t style) {
+        return (style & kStyleBold) | ((style & kStyleUnderline) >> 1);
+    }
+    void tab();
     void lineFeed();
     // After the last column was written, the next character or tab starts a new line.
     void wrapIfPending() {

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "escape/EscapeParams.h"
-
 namespace tarvik {
 
 namespace {
@@ -46,14 +44,14 @@ const std::array<E::EscHandler, 128> E::kEscHandlers = byFinal<E::EscHandler>({
 
 std::optional<std::int64_t> EscapeExecutor::count(const Csi& csi) {
     if (csi.marker != 0) return std::nullopt;
-    const std::optional<int> n = singleParam(csi.params);
+    const std::optional<int> n = csi.params.single();
     if (!n) return std::nullopt;
     return *n == 0 ? 1 : *n;
 }
 
 std::optional<int> EscapeExecutor::mode(const Csi& csi) {
     if (csi.marker != 0) return std::nullopt;
-    return singleParam(csi.params);
+    return csi.params.single();
 }
 
 void EscapeExecutor::moveCursor(std::optional<std::int64_t> col, std::optional<std::int64_t> row) {
@@ -99,10 +97,10 @@ bool EscapeExecutor::cursorBack(const Csi& csi) {
 }
 
 bool EscapeExecutor::cursorPosition(const Csi& csi) {
-    const int fields = csi.marker != 0 ? -1 : paramCount(csi.params);
+    const int fields = csi.marker != 0 ? -1 : csi.params.count();
     if (fields < 0 || fields >= 3) return false;
-    const int row = fields >= 1 ? paramValue(csi.params, 1) : 1;
-    const int col = fields == 2 ? paramValue(csi.params, 2) : 1;
+    const int row = fields >= 1 ? csi.params.value(1) : 1;
+    const int col = fields == 2 ? csi.params.value(2) : 1;
     moveCursor(col == 0 ? 1 : col, row == 0 ? 1 : row);
     return true;
 }
@@ -143,11 +141,11 @@ bool EscapeExecutor::eraseInLine(const Csi& csi) {
 
 bool EscapeExecutor::setMode(const Csi& csi) {
     if (csi.marker != '?') return false;
-    if (csi.params == "9") {
+    if (csi.text == "9") {
         mouseReporting_ = true;
-    } else if (csi.params == "1006") {
+    } else if (csi.text == "1006") {
         mouseEncoding_ = MouseEncoding::Sgr;
-    } else if (csi.params == "1015") {
+    } else if (csi.text == "1015") {
         mouseEncoding_ = MouseEncoding::Urxvt;
     } else {
         return false;
@@ -157,9 +155,9 @@ bool EscapeExecutor::setMode(const Csi& csi) {
 
 bool EscapeExecutor::resetMode(const Csi& csi) {
     if (csi.marker != '?') return false;
-    if (csi.params == "9") {
+    if (csi.text == "9") {
         mouseReporting_ = false;
-    } else if (csi.params == "1006" || csi.params == "1015") {
+    } else if (csi.text == "1006" || csi.text == "1015") {
         mouseEncoding_ = MouseEncoding::X10;
     } else {
         return false;
@@ -169,10 +167,11 @@ bool EscapeExecutor::resetMode(const Csi& csi) {
 
 bool EscapeExecutor::setGraphicRendition(const Csi& csi) {
     if (csi.marker != 0) return false;
-    const std::string_view text = csi.params.empty() ? std::string_view("0") : csi.params;
-    const int fields = paramCount(text);
+    const int fields = csi.params.count();
     if (fields < 0) return false;
-    for (int i = 1; i <= fields; ++i) attrs_.applySgr(paramValue(text, i));
+    // No parameters at all mean 0.
+    if (fields == 0) attrs_.applySgr(0);
+    for (int i = 1; i <= fields; ++i) attrs_.applySgr(csi.params.value(i));
     return true;
 }
 
@@ -190,12 +189,12 @@ void EscapeExecutor::reportCursorPosition() {
 }
 
 bool EscapeExecutor::setScrollRegion(const Csi& csi) {
-    const int fields = csi.marker != 0 ? -1 : paramCount(csi.params);
+    const int fields = csi.marker != 0 ? -1 : csi.params.count();
     if (fields == 0) {
         screen_.setMargins(1, kRows);
     } else if (fields == 2) {
-        const int top = std::max(paramValue(csi.params, 1), 1);
-        const int bottom = std::min(paramValue(csi.params, 2), kRows);
+        const int top = std::max(csi.params.value(1), 1);
+        const int bottom = std::min(csi.params.value(2), kRows);
         // A region of no rows, or upside down, leaves the margins as they were.
         if (bottom > top) screen_.setMargins(top, bottom);
     } else {

@@ -28,25 +28,21 @@ struct SavedCursorState {
 
 class EscapeExecutor {
   public:
-    // Whether the sequence was carried out, and the bytes it answers the host with
-    // (valid until the next call).
-    struct Result {
-        bool accepted = false;
-        std::span<const std::uint8_t> reply;
-    };
-
     EscapeExecutor(TextScreen& screen, Attributes& attrs) : screen_(screen), attrs_(attrs) {}
 
-    Result execute(const Csi& csi) {
+    // Whether the sequence was carried out; what it answers the host with is reply().
+    bool execute(const Csi& csi) {
         replyLen_ = 0;
         const CsiHandler handler = csi.final < 128 ? kCsiHandlers[csi.final] : nullptr;
-        const bool accepted = handler != nullptr && handler(*this, csi);
-        return {accepted, {reply_.data(), replyLen_}};
+        return handler != nullptr && handler(*this, csi);
     }
-    Result execute(std::uint8_t escFinal) {
+    bool execute(std::uint8_t escFinal) {
+        replyLen_ = 0;
         const EscHandler handler = escFinal < 128 ? kEscHandlers[escFinal] : nullptr;
-        return {handler != nullptr && handler(*this), {}};
+        return handler != nullptr && handler(*this);
     }
+    // The answer of the sequence last executed, valid until the next call; mostly empty.
+    std::span<const std::uint8_t> reply() const { return {reply_.data(), replyLen_}; }
 
     const SavedCursorState& savedCursor() const { return savedCursor_; }
     bool mouseReporting() const { return mouseReporting_; }

@@ -3,19 +3,24 @@
 // kept as received, so that one the executor rejects can still be shown as text.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
 
+#include "escape/EscapeParams.h"
+
 namespace tarvik {
 
-// "ESC [ marker params final": the marker is '?' or 0, params the text after it.
+// "ESC [ marker params final": the marker is '?' or 0, text the parameter text after it
+// and params its numbers.
 struct Csi {
     std::uint8_t final = 0;
     char marker = 0;
-    std::string_view params;
+    std::string_view text;
+    CsiParams params;
 };
 
 class EscapeParser {
@@ -32,37 +37,50 @@ class EscapeParser {
         Overlong  // the sequence ran past kMaxSequence: reject() it
     };
 
-    // The bytes collected between CSI and the final byte.
-    static constexpr bool isParamByte(std::uint8_t b) {
-        return (b >= '0' && b <= '9') || b == ';' || b == '?';
-    }
-
     // One received byte in.
     Step feed(std::uint8_t b) {
-        if (!inSequence_ && b != kEsc) {
-            one_ = b;
-            return Step::Print;
-        }
-        // A parameter byte inside a CSI sequence that still has room is only collected.
-        if (len_ >= 2 && len_ < kMaxSequence && buf_[1] == '[' && isParamByte(b)) {
-            buf_[len_++] = b;
+        if (!inSequence_) {
+            if (b != kEsc) {
+                one_ = b;
+                return Step::Print;
+            }
+            inSequence_ = true;
+            buf_[0] = b;
+            len_ = 1;
             return Step::Pending;
         }
-        return collect(b);
+        if (!inCsi_) return secondByte(b);
+        // Whatever byte would make the sequence one too long rejects it.
+        if (len_ == kMaxSequence) {
+            buf_[len_++] = b;
+            return Step::Overlong;
+        }
+        if (addParamByte(b)) return Step::Pending;
+        buf_[len_++] = b;
+        finishCsi();
+        return Step::Csi;
+    }
+
+    // Takes from the front of `bytes` those that only continue the open sequence (the
+    // '[' after ESC, then parameter bytes while they fit), as feed would one by one, and
+    // stops before the first that would finish it. Returns how many it took. They never
+    // finish anything, so a caller may take them from its buffer all at once.
+    std::size_t continueSequence(std::span<const std::uint8_t> bytes) {
+        std::size_t taken = 0;
+        if (!inCsi_) {
+            if (bytes.empty() || bytes[0] != '[') return 0;
+            secondByte('[');
+            taken = 1;
+        }
+        const std::size_t end = std::min(bytes.size(), taken + (kMaxSequence - len_));
+        while (taken < end && addParamByte(bytes[taken])) ++taken;
+        return taken;
     }
 
     bool inSequence() const { return inSequence_; }
 
     // After Step::Csi / Step::Esc: the sequence.
-    Csi csi() const {
-        std::string_view params(reinterpret_cast<const char*>(buf_.data()) + 2, len_ - 3);
-        char marker = 0;
-        if (!params.empty() && params.front() == '?') {
-            marker = '?';
-            params.remove_prefix(1);
-        }
-        return {buf_[len_ - 1], marker, params};
-    }
+    const Csi& csi() const { return csi_; }
     std::uint8_t escFinal() const { return buf_[1]; }
 
     // The sequence so far, exactly as received, ESC first.
@@ -74,25 +92,61 @@ class EscapeParser {
     std::span<const std::uint8_t> text() const { return {&one_, 1}; }
 
     // Ends the sequence that was carried out.
-    void accept() {
-        len_ = 0;
-        inSequence_ = false;
-    }
+    void accept() { end(); }
     // Ends the sequence; its bytes go on as text and stay valid until the next call.
     std::span<const std::uint8_t> reject() {
         const std::span<const std::uint8_t> raw = sequence();
-        len_ = 0;
-        inSequence_ = false;
+        end();
         return raw;
     }
 
   private:
-    Step collect(std::uint8_t b);
+    // The byte after ESC: '[' opens a CSI sequence, anything else finishes "ESC x".
+    Step secondByte(std::uint8_t b) {
+        buf_[len_++] = b;
+        if (b != '[') return Step::Esc;
+        inCsi_ = true;
+        csi_.marker = 0;
+        csi_.params.clear();
+        return Step::Pending;
+    }
+    // Collects a parameter byte; false for any other byte, which finishes the sequence.
+    bool addParamByte(std::uint8_t b) {
+        const unsigned digit = static_cast<unsigned>(b) - unsigned{'0'};
+        if (digit <= 9) {
+            csi_.params.addDigit(digit);
+        } else if (b == ';') {
+            csi_.params.addSeparator();
+        } else if (b != '?') {
+            return false;
+        } else if (len_ == 2) {
+            // A '?' first is the marker; anywhere else it spoils the text.
+            csi_.marker = '?';
+        } else {
+            csi_.params.addOther();
+        }
+        buf_[len_++] = b;
+        return true;
+    }
+    // The final byte is in: the sequence as the executor reads it.
+    void finishCsi() {
+        const std::size_t skip = csi_.marker != 0 ? 3 : 2;
+        csi_.final = buf_[len_ - 1];
+        csi_.text = {reinterpret_cast<const char*>(buf_.data()) + skip, len_ - 1 - skip};
+    }
+    void end() {
+        len_ = 0;
+        inSequence_ = false;
+        inCsi_ = false;
+    }
 
     bool inSequence_ = false;
+    bool inCsi_ = false;  // after "ESC ["
     std::uint8_t one_ = 0;
     std::array<std::uint8_t, kMaxSequence + 1> buf_{};
     std::size_t len_ = 0;
+    // The CSI sequence being read; its parameters are counted and converted as they come.
+    Csi csi_;
 };
 
 }  // namespace tarvik

@@ -68,24 +68,38 @@ void Terminal::drain(ReceiveSource* more) {
         allowed -= n;
         // Feeding calls out (answers to the device, the bell); whatever that does to the
         // ring, only bytes still waiting are taken.
-        while (n-- > 0 && !ring_.empty()) feed(ring_.take());
+        while (n > 0 && !ring_.empty()) {
+            const std::uint8_t b = ring_.take();
+            --n;
+            if (showsDirectly(b)) {
+                screen_.putPrintable(b);
+                continue;
+            }
+            feedFilters(b);
+            // What only continues a sequence calls nothing out, so it is taken in one go.
+            if (parser_.inSequence()) {
+                const std::size_t taken = parser_.continueSequence(ring_.front(n));
+                ring_.skip(taken);
+                n -= taken;
+            }
+        }
     }
     draining_ = false;
 }
 
 std::span<const std::uint8_t> Terminal::completeSequence(EscapeParser::Step step) {
-    EscapeExecutor::Result result;
+    bool accepted = false;
     if (step == EscapeParser::Step::Csi) {
-        result = executor_.execute(parser_.csi());
+        accepted = executor_.execute(parser_.csi());
     } else if (step == EscapeParser::Step::Esc) {
-        result = executor_.execute(parser_.escFinal());
+        accepted = executor_.execute(parser_.escFinal());
     }
     // Anything else (an overlong sequence) is rejected as it is.
-    if (!result.accepted) {
+    if (!accepted) {
         log_.add(CommandLog::kFailEsc, parser_.body());
         return parser_.reject();
     }
-    if (!result.reply.empty()) events_.sendToDevice(result.reply);
+    if (const auto reply = executor_.reply(); !reply.empty()) events_.sendToDevice(reply);
     log_.add(CommandLog::kPassEsc, parser_.body());
     parser_.accept();
     // An accepted sequence is a sign that the host and the terminal agree.

@@ -90,14 +90,10 @@ class Terminal : private GraphicsEvents {
 
     // One byte through both filters and on to the ENQ answer or the screen.
     void feed(std::uint8_t b) {
-        // Outside any sequence or command line, a byte from 32 up passes both filters as
-        // it is (they act only on ESC, DLE and LF) and is never ENQ: straight to the screen.
-        if (b >= 32 && !parser_.inSequence() && !graphics_.inCommand()) {
+        if (showsDirectly(b)) {
             screen_.putPrintable(b);
-            return;
-        }
-        for (std::uint8_t e : escapeStage(b)) {
-            for (std::uint8_t g : graphics_.feed(e)) deliver(g);
+        } else {
+            feedFilters(b);
         }
     }
 
@@ -140,16 +136,28 @@ class Terminal : private GraphicsEvents {
     void setCapture(CaptureSink* sink) { screen_.setCapture(sink); }
 
   private:
-    // The escape filter: the bytes that go on to the graphics filter, valid until the
-    // next call. Inline for the bytes that only collect; a finished sequence goes on to
-    // the executor.
-    std::span<const std::uint8_t> escapeStage(std::uint8_t b) {
-        const EscapeParser::Step step = parser_.feed(b);
-        if (step == EscapeParser::Step::Print) return parser_.text();
-        if (step == EscapeParser::Step::Pending) return {};
-        return completeSequence(step);
+    // Outside any sequence or command line, a byte from 32 up passes both filters as it is
+    // (they act only on ESC, DLE and LF) and is never ENQ: straight to the screen.
+    bool showsDirectly(std::uint8_t b) const {
+        return b >= 32 && !parser_.inSequence() && !graphics_.inCommand();
     }
-    // Carries out, or rejects, the sequence the parser finished.
+    // Any other byte, through the escape filter and on.
+    void feedFilters(std::uint8_t b) {
+        const EscapeParser::Step step = parser_.feed(b);
+        if (step == EscapeParser::Step::Pending) return;
+        if (step == EscapeParser::Step::Print) {
+            graphicsStage(b);
+            return;
+        }
+        for (std::uint8_t e : completeSequence(step)) graphicsStage(e);
+    }
+    // The graphics filter, for a byte the escape filter let through.
+    void graphicsStage(std::uint8_t b) {
+        for (std::uint8_t g : graphics_.feed(b)) deliver(g);
+    }
+    // Carries out, or rejects, the sequence the parser finished; returns the bytes that
+    // go on to the graphics filter (those of a rejected sequence), valid until the next
+    // call.
     std::span<const std::uint8_t> completeSequence(EscapeParser::Step step);
     void deliver(std::uint8_t b) {
         if (b == kEnq) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,37 @@ TEST_F(DrainTest, ARingRunDryInsideTheBudgetIsFilledAgainAndTheDrainGoesOn) {
     terminal->drain(&port);
     EXPECT_EQ(port.asked, 3);
     EXPECT_EQ(terminal->ring().waiting(), 1u);
+}
+
+// The drain takes the inside of a sequence from the ring in one go; wherever the ring's end
+// or the end of a tick's share cuts a sequence, it comes out as if fed byte by byte.
+TEST_F(DrainTest, ASequenceCutByTheRingsEndOrByATicksShareIsCarriedOutTheSame) {
+    const std::string stream = esc("[12;34H") + "a" + esc("[?5;6H") + esc("[31;1m") + "b";
+    for (std::size_t share : {0u, 1u, 2u, 3u, 5u, 7u}) {
+        for (std::size_t beforeEnd : {1u, 2u, 4u, 6u}) {
+            SCOPED_TRACE(::testing::Message() << "share " << share << ", cut " << beforeEnd);
+            terminal->startUp();
+            terminal->attributes().applySgr(0);
+            // Empty ring slots up to `beforeEnd` before the end of the array.
+            terminal->holdBackDrain(0);
+            const std::size_t at = terminal->ring().totalFilled() % ReceiveRing::kSize;
+            for (std::size_t left = (2 * ReceiveRing::kSize - beforeEnd - at) % ReceiveRing::kSize;
+                 left > 0;) {
+                const std::size_t n = std::min<std::size_t>(left, 4096);
+                receive(std::string(n, '\r'));
+                terminal->drain();
+                left -= n;
+            }
+            terminal->holdBackDrain(share);
+            receive(stream);
+            while (!terminal->ring().empty()) terminal->drain();
+            EXPECT_EQ(terminal->screen().cell(12, 34), 'a');
+            // The rejected one is shown as text (its ESC draws nothing).
+            EXPECT_EQ(row(12).substr(33), "a[?5;6Hb");
+            EXPECT_EQ(terminal->attributes().currentFg, 1);
+            EXPECT_FALSE(terminal->inSequence());
+        }
+    }
 }
 
 TEST_F(DrainTest, AHeldBackDrainTakesNoMoreThanItsShareATick) {
