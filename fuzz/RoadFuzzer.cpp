@@ -137,7 +137,8 @@ void splitRun(std::uint8_t config, Bytes stream) {
 }
 
 // The stream offered over and over, faster than it drains: each read keeps what fits
-// and drops the rest. The bytes kept, fed to a ring that never fills, give the same end.
+// and drops the rest. The bytes the ticks took, fed to a ring that never fills, give the
+// same end.
 void overflowRun(std::uint8_t config, Bytes stream) {
     Road flood(config);
     flood.clock.setStep(1);
@@ -154,7 +155,9 @@ void overflowRun(std::uint8_t config, Bytes stream) {
         flood.terminal->drain();
         offer();
     }
-    flood.drainAll();
+    // What the ticks left is dropped, as a disconnect drops it; the road took the rest.
+    kept.resize(kept.size() - flood.terminal->ring().waiting());
+    flood.terminal->discardReceived();
 
     Road calm(config);
     for (Bytes rest = kept; !rest.empty();) {
