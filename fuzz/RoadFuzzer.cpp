@@ -3,6 +3,8 @@
 // the state it ends in does not depend on how the bytes were split into reads and ticks.
 // One configuration in sixteen overflows the ring instead: reads arrive faster than the
 // ticks drain.
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -170,6 +172,15 @@ void overflowRun(std::uint8_t config, Bytes stream) {
 }
 
 }  // namespace
+
+// Every input builds two terminals, whose screens are large blocks. Kept in the heap
+// between inputs instead of going back to the system each time, they cost no page faults;
+// those cost more than the road itself.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::uint8_t config = size > 0 ? data[0] : 0;
