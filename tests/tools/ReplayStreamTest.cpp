@@ -81,5 +81,14 @@ TEST_F(ReplayProgram, APipeIsReplayedWhileItStaysOpen) {
     EXPECT_EQ(readWholeFile(capture), first + "last");
 }
 
+// The input is opened before the terminal is built but read while it runs: a read that
+// fails still ends the run with status 2 and its reason, and no report.
+TEST_F(ReplayProgram, AnInputThatCannotBeReadFailsTheRun) {
+    const ProgramResult r = run({"--json", path(".")});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "tarvik-replay: cannot read '" + path(".") + "': Is a directory\n");
+}
+
 }  // namespace
 }  // namespace tarvik::testing
