@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <vector>
 
 #include "core/Clock.h"
 #include "tools/replay/ReplayHost.h"
@@ -12,8 +13,42 @@
 
 namespace tarvik::replay {
 
+namespace {
+
+constexpr std::size_t kChunk = ReceiveRing::kSize - 1;  // what an empty ring holds
+
+// Status 2 when the input could not be read, 1 when the capture failed, else 0.
+int feedCapturing(Terminal& terminal, ReplayInput& input, const std::string& capturePath,
+                  std::ostream& err) {
+    const auto readFailed = [&] {
+        if (input.error().empty()) return false;
+        err << "tarvik-replay: " << input.error() << '\n';
+        return true;
+    };
+    if (capturePath.empty()) {
+        feedInput(terminal, input);
+        return readFailed() ? 2 : 0;
+    }
+    CaptureFile capture;
+    if (const std::string why = capture.open(capturePath); !why.empty()) {
+        err << "tarvik-replay: cannot write '" << capturePath << "': " << why << '\n';
+        return 1;
+    }
+    terminal.setCapture(&capture);
+    feedInput(terminal, input);
+    terminal.setCapture(nullptr);
+    if (readFailed()) return 2;
+    // Closed already by a failed write, or its last bytes did not reach the file.
+    if (!capture.isOpen() || !capture.close()) {
+        err << "tarvik-replay: cannot write '" << capturePath << "': the capture stopped\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
 void feedRecording(Terminal& terminal, std::span<const std::uint8_t> bytes) {
-    constexpr std::size_t kChunk = ReceiveRing::kSize - 1;  // what an empty ring holds
     while (!bytes.empty()) {
         const std::span<const std::uint8_t> chunk = bytes.first(std::min(kChunk, bytes.size()));
         bytes = bytes.subspan(chunk.size());
@@ -23,30 +58,16 @@ void feedRecording(Terminal& terminal, std::span<const std::uint8_t> bytes) {
     }
 }
 
-bool feedCapturing(Terminal& terminal, std::span<const std::uint8_t> bytes,
-                   const std::string& capturePath, std::ostream& err) {
-    if (capturePath.empty()) {
-        feedRecording(terminal, bytes);
-        return true;
+bool feedInput(Terminal& terminal, ReplayInput& input) {
+    std::vector<std::uint8_t> piece(kChunk);
+    while (const std::size_t n = input.read(piece)) {
+        feedRecording(terminal, std::span<const std::uint8_t>(piece).first(n));
     }
-    CaptureFile capture;
-    if (const std::string why = capture.open(capturePath); !why.empty()) {
-        err << "tarvik-replay: cannot write '" << capturePath << "': " << why << '\n';
-        return false;
-    }
-    terminal.setCapture(&capture);
-    feedRecording(terminal, bytes);
-    terminal.setCapture(nullptr);
-    // Closed already by a failed write, or its last bytes did not reach the file.
-    if (!capture.isOpen() || !capture.close()) {
-        err << "tarvik-replay: cannot write '" << capturePath << "': the capture stopped\n";
-        return false;
-    }
-    return true;
+    return input.error().empty();
 }
 
-int runReplay(const ReplayOptions& options, std::span<const std::uint8_t> recording,
-              std::ostream& out, std::ostream& err) {
+int runReplay(const ReplayOptions& options, ReplayInput& input, std::ostream& out,
+              std::ostream& err) {
     const std::unique_ptr<GlyphAtlas> glyphs = GlyphAtlas::forPreset(options.fontSize);
     if (!glyphs) {
         err << "tarvik-replay: no cell font for size " << options.fontSize << '\n';
@@ -62,7 +83,7 @@ int runReplay(const ReplayOptions& options, std::span<const std::uint8_t> record
     terminal.startUp();
     terminal.log().setVisible(!options.noLog);
 
-    if (!feedCapturing(terminal, recording, options.capture, err)) return 1;
+    if (const int status = feedCapturing(terminal, input, options.capture, err)) return status;
 
     auto picture = [&](const std::string& path, auto&& write) {
         if (path.empty()) return true;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "terminal/Terminal.h"
+#include "tools/replay/ReplayInput.h"
 #include "tools/replay/ReplayOptions.h"
 
 namespace tarvik::replay {
@@ -17,16 +18,16 @@ namespace tarvik::replay {
 // budget would leave bytes behind.
 void feedRecording(Terminal& terminal, std::span<const std::uint8_t> bytes);
 
-// FeedRecording with a capture file at `capturePath` set as the screen's sink, so that
-// the file gets what a capture would have recorded; an empty path feeds without one.
-// False, with a message on `err`, when the file could not be created or written.
-bool FeedCapturing(Terminal& terminal, std::span<const std::uint8_t> bytes,
-                   const std::string& capturePath, std::ostream& err);
+// The whole input through feedRecording, each read's bytes as soon as they came: memory
+// stays at one ring's worth however long the input is, and a pipe is followed live.
+// False when a read failed (input.error() says why); what came before it was fed.
+bool feedInput(Terminal& terminal, ReplayInput& input);
 
-// The whole run after the command line was read: the terminal built from the options,
-// the recording fed, the pictures written and the report printed on `out`. Returns the
-// exit status. Needs a QGuiApplication for the cell font.
-int runReplay(const ReplayOptions& options, std::span<const std::uint8_t> recording,
-              std::ostream& out, std::ostream& err);
+// The whole run after the command line was read and the input opened: the terminal built
+// from the options, the input fed, the pictures written and the report printed on `out`.
+// Returns the exit status: 2 when the input could not be read. Needs a QGuiApplication
+// for the cell font.
+int runReplay(const ReplayOptions& options, ReplayInput& input, std::ostream& out,
+              std::ostream& err);
 
 }  // namespace tarvik::replay

@@ -8,40 +8,29 @@
 
 namespace tarvik::replay {
 
-namespace {
-
-// Reads fd to its end; false with errno set on a failure.
-bool readAll(int fd, std::string& out) {
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n > 0) {
-            out.append(buffer, static_cast<std::size_t>(n));
-        } else if (n == 0) {
-            return true;
-        } else if (errno != EINTR) {
-            return false;
-        }
-    }
+ReplayInput::~ReplayInput() {
+    if (ownsFd_) ::close(fd_);
 }
 
-}  // namespace
-
-InputBytes readInput(const std::string& path) {
-    InputBytes in;
+std::string ReplayInput::open(const std::string& path) {
     const bool useStdin = path.empty() || path == "-";
-    const std::string shown = useStdin ? std::string("standard input") : "'" + path + "'";
-    const int fd = useStdin ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        in.error = "cannot open " + shown + ": " + std::strerror(errno);
-        return in;
+    shown_ = useStdin ? std::string("standard input") : "'" + path + "'";
+    fd_ = useStdin ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ownsFd_ = !useStdin && fd_ >= 0;
+    if (fd_ < 0) return "cannot open " + shown_ + ": " + std::strerror(errno);
+    return {};
+}
+
+std::size_t ReplayInput::read(std::span<std::uint8_t> buffer) {
+    if (fd_ < 0 || !error_.empty()) return 0;
+    for (;;) {
+        const ssize_t n = ::read(fd_, buffer.data(), buffer.size());
+        if (n >= 0) return static_cast<std::size_t>(n);
+        if (errno != EINTR) {
+            error_ = "cannot read " + shown_ + ": " + std::strerror(errno);
+            return 0;
+        }
     }
-    if (!readAll(fd, in.bytes)) {
-        in.error = "cannot read " + shown + ": " + std::strerror(errno);
-        in.bytes.clear();
-    }
-    if (!useStdin) ::close(fd);
-    return in;
 }
 
 }  // namespace tarvik::replay

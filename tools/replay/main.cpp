@@ -22,9 +22,9 @@ int main(int argc, char** argv) {
         std::cout << kReplayUsage;
         return 0;
     }
-    const InputBytes input = readInput(parsed.options.file);
-    if (!input.error.empty()) {
-        std::cerr << "tarvik-replay: " << input.error << '\n';
+    ReplayInput input;
+    if (const std::string error = input.open(parsed.options.file); !error.empty()) {
+        std::cerr << "tarvik-replay: " << error << '\n';
         return 2;
     }
 
@@ -42,8 +42,5 @@ int main(int argc, char** argv) {
     char* qtArgv[] = {argv[0], nullptr};
     QGuiApplication app(qtArgc, qtArgv);
 
-    return runReplay(
-        parsed.options,
-        {reinterpret_cast<const std::uint8_t*>(input.bytes.data()), input.bytes.size()}, std::cout,
-        std::cerr);
+    return runReplay(parsed.options, input, std::cout, std::cerr);
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/DecimalText.h"
+
 namespace tarvik {
 
 namespace {
@@ -37,10 +39,9 @@ std::optional<std::int64_t> wholeNumber(const QVariant& value) {
             break;
         }
         case QMetaType::QString:
-            // The text's own conversion, which fails on overflow; QVariant's conversion to
-            // int would cut 4294967308 down to 12.
-            n = value.toString().trimmed().toLongLong(&ok, 10);
-            break;
+            // A conversion that fails on overflow; QVariant's conversion to int would cut
+            // 4294967308 down to 12.
+            return decimalInteger(value.toString().trimmed().toStdString());
         default:
             return std::nullopt;
     }
