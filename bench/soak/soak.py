@@ -16,6 +16,7 @@ import argparse
 import os
 import random
 import re
+import signal
 import subprocess
 import sys
 import threading
@@ -23,6 +24,7 @@ import time
 import tty
 
 RATE = 92160  # bytes a second: 921,600 baud at 10 bits a byte
+STOPPING = threading.Event()  # set by SIGTERM or SIGINT: end early, but still report
 ENQ, ACK = b"\x05", b"\x06"
 CPR = re.compile(rb"\x1b\[\d+;\d+R")
 
@@ -133,7 +135,7 @@ def feed(master, minutes, answers, pid, rng):
     written = 0
     next_sample = start + 60
     buffer = bytearray()
-    while time.time() - start < minutes * 60:
+    while time.time() - start < minutes * 60 and not STOPPING.is_set():
         due = int((time.time() - start) * RATE) - written
         while len(buffer) < due:
             buffer += piece(rng)
@@ -179,6 +181,8 @@ def main():
     ap.add_argument("--minutes", type=float, default=60)
     ap.add_argument("--seed", type=int, default=1)
     args = ap.parse_args()
+    for sig in (signal.SIGTERM, signal.SIGINT):
+        signal.signal(sig, lambda *_: STOPPING.set())
 
     xvfb, display = start_xvfb()
     env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb")
@@ -212,7 +216,7 @@ def main():
 
 def report(sent, samples, total, answers):
     first, last = samples[1] if len(samples) > 1 else samples[0], samples[-1]
-    log("start (after 1 min): rss %d kB, fds %d, threads %d" % first)
+    log("start (the first minute's sample, or the one at the connect): rss %d kB, fds %d, threads %d" % first)
     log("end: rss %d kB, fds %d, threads %d" % last)
     log("bytes sent %d; ENQ sent %d, ACK received %d; ESC[6n sent %d, reports received %d" %
         (total, sent["enq"], answers.acks, sent["cpr"], answers.reports))
