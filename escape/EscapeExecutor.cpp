@@ -8,8 +8,8 @@ namespace tarvik {
 namespace {
 
 template <typename Handler, std::size_t N>
-constexpr std::array<Handler, 128> byFinal(const std::pair<char, Handler> (&entries)[N]) {
-    std::array<Handler, 128> table{};
+constexpr std::array<Handler, 256> byFinal(const std::pair<char, Handler> (&entries)[N]) {
+    std::array<Handler, 256> table{};
     for (const auto& [final, handler] : entries) table[static_cast<std::size_t>(final)] = handler;
     return table;
 }
@@ -18,7 +18,7 @@ constexpr std::array<Handler, 128> byFinal(const std::pair<char, Handler> (&entr
 
 using E = EscapeExecutor;
 
-const std::array<E::CsiHandler, 128> E::kCsiHandlers = byFinal<E::CsiHandler>({
+const std::array<E::CsiHandler, 256> E::kCsiHandlers = byFinal<E::CsiHandler>({
     {'A', [](E& e, const Csi& c) { return e.cursorUp(c); }},
     {'B', [](E& e, const Csi& c) { return e.cursorDown(c); }},
     {'C', [](E& e, const Csi& c) { return e.cursorForward(c); }},
@@ -34,7 +34,7 @@ const std::array<E::CsiHandler, 128> E::kCsiHandlers = byFinal<E::CsiHandler>({
     {'r', [](E& e, const Csi& c) { return e.setScrollRegion(c); }},
 });
 
-const std::array<E::EscHandler, 128> E::kEscHandlers = byFinal<E::EscHandler>({
+const std::array<E::EscHandler, 256> E::kEscHandlers = byFinal<E::EscHandler>({
     {'7', [](E& e) { return e.saveCursor(); }},
     {'8', [](E& e) { return e.restoreCursor(); }},
     {'D', [](E& e) { return e.index(); }},

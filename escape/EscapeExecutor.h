@@ -33,12 +33,12 @@ class EscapeExecutor {
     // Whether the sequence was carried out; what it answers the host with is reply().
     bool execute(const Csi& csi) {
         replyLen_ = 0;
-        const CsiHandler handler = csi.final < 128 ? kCsiHandlers[csi.final] : nullptr;
+        const CsiHandler handler = kCsiHandlers[csi.final];
         return handler != nullptr && handler(*this, csi);
     }
     bool execute(std::uint8_t escFinal) {
         replyLen_ = 0;
-        const EscHandler handler = escFinal < 128 ? kEscHandlers[escFinal] : nullptr;
+        const EscHandler handler = kEscHandlers[escFinal];
         return handler != nullptr && handler(*this);
     }
     // The answer of the sequence last executed, valid until the next call; mostly empty.
@@ -55,11 +55,12 @@ class EscapeExecutor {
 
   private:
     // Plain function pointers, each a lambda that calls one handler: cheaper to call
-    // than pointers to members.
+    // than pointers to members. One slot for every byte, so a final byte needs no range
+    // test.
     using CsiHandler = bool (*)(EscapeExecutor&, const Csi&);
     using EscHandler = bool (*)(EscapeExecutor&);
-    static const std::array<CsiHandler, 128> kCsiHandlers;
-    static const std::array<EscHandler, 128> kEscHandlers;
+    static const std::array<CsiHandler, 256> kCsiHandlers;
+    static const std::array<EscHandler, 256> kEscHandlers;
 
     // The CSI handlers.
     bool cursorUp(const Csi& csi);

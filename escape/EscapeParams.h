@@ -68,7 +68,8 @@ class CsiParams {
     }
     // The whole text as one number (empty is 0); nullopt for anything but digits that fit.
     std::optional<int> single() const {
-        if (!wellFormed_ || separators_ != 0 || values_[0] == kTooBig) return std::nullopt;
+        // One test for the three ways to fail: every sequence with a count comes here.
+        if (!wellFormed_ | (separators_ != 0) | (values_[0] == kTooBig)) return std::nullopt;
         return values_[0];
     }
 

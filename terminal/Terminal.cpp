@@ -77,10 +77,17 @@ void Terminal::drain(ReceiveSource* more) {
             }
             feedFilters(b);
             // What only continues a sequence calls nothing out, so it is taken in one go.
+            // The byte after it, which finishes the sequence unless the ring's piece ended
+            // first, goes through the filters at once: the test above then sees mostly
+            // bytes outside sequences, and its branch is rarely mispredicted.
             if (parser_.inSequence()) {
                 const std::size_t taken = parser_.continueSequence(ring_.front(n));
                 ring_.skip(taken);
                 n -= taken;
+                if (n > 0 && !ring_.empty()) {
+                    --n;
+                    feedFilters(ring_.take());
+                }
             }
         }
     }
