@@ -89,7 +89,9 @@ void Session::onPollTick() {
 }
 
 void Session::onDrainTick() {
-    terminal_->drain(this);
+    // Nothing can be sent while the port is checked, so an ENQ or a cursor report asked
+    // for then would go unanswered: the bytes wait in the ring until the check is over.
+    if (link_.linkState() != LinkState::Checking) terminal_->drain(this);
     watchPort();
     emit layersDue();
 }

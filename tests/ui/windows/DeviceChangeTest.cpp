@@ -60,6 +60,20 @@ TEST_F(UnplugWatch, BytesThatCameWhileCheckingAreShownAfterInOrder) {
     EXPECT_TRUE(services.messages.empty());
 }
 
+TEST_F(UnplugWatch, QuestionsFromTheHostWaitForTheCheckAndAreAnswered) {
+    Pty pty;
+    connectTo(pty);
+    pty.send("\x05\x1b[6n");
+    session().onPollTick();
+    link().setLinkState(LinkState::Checking);
+    session().onDrainTick();
+    EXPECT_EQ(pty.drain(std::chrono::milliseconds(50)), "");
+    ASSERT_TRUE(waitFor([&] { return link().linkState() == LinkState::Online; }));
+    session().onDrainTick();
+    EXPECT_EQ(pty.receive(7), "\x06\x1b[1;1R");
+    EXPECT_TRUE(terminal().ring().empty());
+}
+
 TEST_F(UnplugWatch, ThePortGoneIsReportedAsUnpluggedAndGoesOffline) {
     Pty pty;
     connectTo(pty);
