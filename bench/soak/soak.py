@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """Soak: the real window under Xvfb fed from a pseudo-terminal at 921,600 baud's byte
 rate (92,160 bytes a second) of mixed text, escape sequences and graphics lines for a
-long while, with the unplug watch running. Every minute it samples the window process's
+long while, with the unplug watch kept busy: every 20 s the script announces a device
+change (a "change" uevent on the pseudo-terminal multiplexer, which needs root), and the
+window checks its port while the stream goes on. Every minute it samples the window process's
 resident memory, open descriptors and threads, which must stay flat. The stream carries
 markers, ENQ (answered by ACK) and ESC [6n (answered by a cursor report); at the end
 every one sent must have been answered, or bytes were lost on the way.
 
     bench/soak/soak.py --program build/x/ui/tarvik --minutes 60 > soak.log
+    bench/soak/soak.py --minutes 10 --rate 368640 --change-every 5   # harder, shorter
 
 The window is connected the way a user does it: Shift held while CONNECT is chosen from
 the right-click menu, then "<pty>:921600" typed into the question. Needs Xvfb and xdotool.
@@ -126,17 +129,34 @@ def await_answer(master, answers, tries=20):
     return False
 
 
-def feed(master, minutes, answers, pid, rng):
-    """Writes at RATE, markers among the pieces; samples once a minute."""
+UEVENT = "/sys/devices/virtual/tty/ptmx/uevent"
+
+
+def announce_change():
+    """A device-change notification, as a USB adapter plugged in elsewhere makes: the
+    window then checks its port while the stream goes on. Needs root; False without."""
+    try:
+        with open(UEVENT, "w") as f:
+            f.write("change")
+        return True
+    except OSError:
+        return False
+
+
+def feed(master, minutes, answers, pid, rng, rate=RATE, change_every=0.0):
+    """Writes at `rate`, markers among the pieces; announces a device change every
+    `change_every` seconds (0: never); samples once a minute."""
     sent = {"enq": 0, "cpr": 0}
     samples = [sample(pid)]
     log("sample 0 min: rss %d kB, fds %d, threads %d" % samples[0])
     start = time.time()
     written = 0
     next_sample = start + 60
+    next_change = start + change_every if change_every > 0 else float("inf")
+    sent["changes"] = 0
     buffer = bytearray()
     while time.time() - start < minutes * 60 and not STOPPING.is_set():
-        due = int((time.time() - start) * RATE) - written
+        due = int((time.time() - start) * rate) - written
         while len(buffer) < due:
             buffer += piece(rng)
             if rng.random() < 0.02:
@@ -149,6 +169,9 @@ def feed(master, minutes, answers, pid, rng):
             os.write(master, bytes(buffer[:due]))
             written += due
             del buffer[:due]
+        if time.time() >= next_change:
+            sent["changes"] += announce_change()
+            next_change += change_every
         if time.time() >= next_sample:
             samples.append(sample(pid))
             log("sample %d min: rss %d kB, fds %d, threads %d, sent %d bytes, "
@@ -180,6 +203,9 @@ def main():
     ap.add_argument("--program", default=os.path.join(here, "../../build/x/ui/tarvik"))
     ap.add_argument("--minutes", type=float, default=60)
     ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--rate", type=int, default=RATE, help="bytes a second; default %d" % RATE)
+    ap.add_argument("--change-every", type=float, default=20.0,
+                    help="seconds between device-change notifications (0: none); default 20")
     args = ap.parse_args()
     for sig in (signal.SIGTERM, signal.SIGINT):
         signal.signal(sig, lambda *_: STOPPING.set())
@@ -204,7 +230,7 @@ def main():
         answers.acks = 0
         log(f"connected {args.program} (pid {program.pid}) to {port}")
         sent, samples, total = feed(master, args.minutes, answers, program.pid,
-                                    random.Random(args.seed))
+                                    random.Random(args.seed), args.rate, args.change_every)
         time.sleep(5.0)
         return report(sent, samples, total, answers)
     finally:
@@ -218,8 +244,9 @@ def report(sent, samples, total, answers):
     first, last = samples[1] if len(samples) > 1 else samples[0], samples[-1]
     log("start (the first minute's sample, or the one at the connect): rss %d kB, fds %d, threads %d" % first)
     log("end: rss %d kB, fds %d, threads %d" % last)
-    log("bytes sent %d; ENQ sent %d, ACK received %d; ESC[6n sent %d, reports received %d" %
-        (total, sent["enq"], answers.acks, sent["cpr"], answers.reports))
+    log("bytes sent %d; ENQ sent %d, ACK received %d; ESC[6n sent %d, reports received %d; "
+        "device changes announced %d" %
+        (total, sent["enq"], answers.acks, sent["cpr"], answers.reports, sent["changes"]))
     lost = sent["enq"] != answers.acks or sent["cpr"] != answers.reports
     # Flat: no more than 10 % (and 4 MB) of memory growth, the same descriptors and threads.
     grew = last[0] > first[0] * 1.1 + 4096 or last[1] != first[1] or last[2] != first[2]
