@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <string_view>
 
 #include "FakeSerialDevice.h"
 #include "LinkFixture.h"
@@ -28,8 +29,8 @@ class FakeLinkTest : public ::testing::Test {
 struct StepFailure {
     const char* call;  // the device call that goes wrong
     bool throws = false;
-    int error = 0;  // its errno when it fails without throwing
-    std::string message;
+    int error = 0;             // its errno when it fails without throwing
+    std::string_view message;  // a view: g++ 12 -O3 misreads nested designated strings
 };
 
 TEST_F(FakeLinkTest, EveryOpenStepFailsOrThrowsIntoItsOwnMessageAndClosesThePort) {
@@ -68,7 +69,7 @@ TEST_F(FakeLinkTest, EveryOpenStepFailsOrThrowsIntoItsOwnMessageAndClosesThePort
         link.open("ttyFAKE1", modeText(19200));
         EXPECT_EQ(link.linkState(), LinkState::Offline);
         EXPECT_FALSE(device.opened);
-        EXPECT_EQ(parts.events.takeFailures(), Messages{c.message});
+        EXPECT_EQ(parts.events.takeFailures(), Messages{std::string(c.message)});
         device.failAt.clear();
     }
 }
@@ -130,7 +131,7 @@ TEST_F(FakeLinkTest, ReadAndWriteFailuresAndExceptionsCloseAndGoOffline) {
         }
         EXPECT_EQ(link.linkState(), LinkState::Offline);
         EXPECT_FALSE(device.opened);
-        EXPECT_EQ(parts.events.takeFailures(), Messages{c.failure.message});
+        EXPECT_EQ(parts.events.takeFailures(), Messages{std::string(c.failure.message)});
         device.failAt.clear();
     }
 }
