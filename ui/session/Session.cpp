@@ -38,8 +38,11 @@ Session::Session(const StartupSettings& startup, UiServices& services, const Clo
     setUpTimer(pasteTimer_, "pasteTimer", 100);
     setUpTimer(settleTimer_, "settleTimer", 1000);
     settleTimer_.setSingleShot(true);
+    setUpTimer(drainAgainTimer_, "drainAgainTimer", 0);
+    drainAgainTimer_.setSingleShot(true);
     connect(&pollTimer_, &QTimer::timeout, this, &Session::onPollTick);
     connect(&drainTimer_, &QTimer::timeout, this, &Session::onDrainTick);
+    connect(&drainAgainTimer_, &QTimer::timeout, this, &Session::drainStep);
     connect(&pasteTimer_, &QTimer::timeout, this, &Session::onPasteTick);
     connect(&settleTimer_, &QTimer::timeout, this, &Session::onDevicesSettled);
 
@@ -89,9 +92,22 @@ void Session::onPollTick() {
 }
 
 void Session::onDrainTick() {
-    terminal_->drain(this);
+    // A drain already due once the event loop has been served stands for this tick: two
+    // drains back to back would keep the window from its events for twice the budget.
+    if (drainAgainTimer_.isActive()) return;
+    drainStep();
+}
+
+void Session::drainStep() {
+    const bool moreWaiting = terminal_->drain(this);
     watchPort();
     emit layersDue();
+    // Under a flood every drain spends its whole budget, and the event loop needs only a
+    // little of the rest of the period for the repaint just asked for, the keys, menus and
+    // the other timers. A zero timer comes due only after those have been served, so the
+    // next drain follows them at once instead of leaving the window idle until the next
+    // tick. Only the running program does this; tests drive the ticks themselves.
+    if (moreWaiting && drainTimer_.isActive()) drainAgainTimer_.start();
 }
 
 std::size_t Session::refill(ReceiveRing& ring) {
