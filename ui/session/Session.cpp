@@ -85,7 +85,7 @@ void Session::setCellFont(std::unique_ptr<GlyphAtlas> atlas, int presetSize) {
 
 void Session::onPollTick() {
     emit statusDue();
-    readStep(link_, terminal_->ring());
+    drainSoonIfFull(readStep(link_, terminal_->ring()));
     link_.breakStep(pollTimer_.interval());
     watchPort();
     emit layersDue();
@@ -110,6 +110,12 @@ void Session::drainStep() {
     if (moreWaiting && drainTimer_.isActive()) drainAgainTimer_.start();
 }
 
+void Session::drainSoonIfFull(std::size_t got) {
+    // A read that filled the ring means the device is ahead of the drain and more waits in
+    // the driver: the drain need not idle until its tick either.
+    if (got > 0 && terminal_->ring().full() && drainTimer_.isActive()) drainAgainTimer_.start();
+}
+
 std::size_t Session::refill(ReceiveRing& ring) {
     return readStep(link_, ring);
 }
@@ -121,6 +127,7 @@ void Session::onPortReadable() {
         return;
     }
     const std::size_t got = readStep(link_, terminal_->ring());
+    drainSoonIfFull(got);
     // A port that only trickles is left to the poll tick, which takes what came meanwhile
     // in one read: waking for every few bytes would cost more than showing them. The
     // watch pauses, too, while the ring is full.

@@ -4,9 +4,9 @@
 //   pollTimer    15 ms   status due, read step, break step, layers due
 //   drainTimer   45 ms   the terminal's drain (which reads the port again when it runs
 //                        dry), layers due
-//   drainAgainTimer 0 ms once, after a drain that ran out of budget with bytes waiting:
-//                        the next drain, as soon as the event loop has served what came
-//                        in meanwhile
+//   drainAgainTimer 0 ms once, after a drain that ran out of budget with bytes waiting
+//                        or a read that filled the ring: the next drain, as soon as the
+//                        event loop has served what came in meanwhile
 //   pasteTimer  100 ms   the paste sender's pace
 //   settleTimer  1 s     once, after the last device change: an Online link is checked
 //
@@ -145,6 +145,9 @@ class Session : public QObject,
     void startTimers();
     // The drain, and the next one at once when it ran out of budget with bytes waiting.
     void drainStep();
+    // After a read step that brought `got` bytes: the next drain at once when they filled
+    // the ring.
+    void drainSoonIfFull(std::size_t got);
     // Brings the port watch in line with the link and the ring: on the open port while
     // Online, paused while the ring is full, gone otherwise.
     void watchPort();

@@ -152,5 +152,22 @@ TEST_F(SessionFloodDrainTest, ADrainThatRunsDryOrIsHeldBackWaitsForTheNextTick) 
     }
 }
 
+TEST_F(SessionFloodDrainTest, AReadThatFillsTheRingBringsTheNextDrainForward) {
+    Pty pty;
+    session.link().open(pty.path(), "baud=9600 parity=n data=8 stop=1");
+    ASSERT_EQ(session.link().linkState(), LinkState::Online);
+    const std::string filler(ReceiveRing::kSize - 1 - 10, '.');
+    session.terminal().receive(
+        {reinterpret_cast<const std::uint8_t*>(filler.data()), filler.size()});
+    pty.send("12345");
+    session.onPollTick();
+    EXPECT_EQ(waiting(), filler.size() + 5);
+    EXPECT_FALSE(session.drainAgainTimer().isActive()) << "room left: the tick will do";
+    pty.send("67890abc");
+    session.onPollTick();
+    EXPECT_TRUE(session.terminal().ring().full());
+    EXPECT_TRUE(session.drainAgainTimer().isActive()) << "the device is ahead of the drain";
+}
+
 }  // namespace
 }  // namespace tarvik::testing
