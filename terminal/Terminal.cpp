@@ -52,18 +52,22 @@ void Terminal::reset(ResetHooks& outside) {
     screen_.setCursor(1, 1);
 }
 
-void Terminal::drain(ReceiveSource* more) {
+bool Terminal::drain(ReceiveSource* more) {
     if (auto message = pendingMessage_.take()) {
         events_.showMessage(*message);
-        return;
+        return false;
     }
     const std::uint32_t start = clock_.ticks();
     std::size_t allowed = drainLimit_ != 0 ? drainLimit_ : SIZE_MAX;
+    bool outOfTime = false;
     draining_ = true;
     while (allowed > 0) {
         if (ring_.empty() && (more == nullptr || more->refill(ring_) == 0)) break;
         drainNow_ = clock_.ticks();
-        if (drainNow_ - start >= kDrainBudgetMs) break;
+        if (drainNow_ - start >= kDrainBudgetMs) {
+            outOfTime = true;
+            break;
+        }
         std::size_t n = std::min({kBytesPerClockReading, ring_.waiting(), allowed});
         allowed -= n;
         // Feeding calls out (answers to the device, the bell); whatever that does to the
@@ -92,6 +96,7 @@ void Terminal::drain(ReceiveSource* more) {
         }
     }
     draining_ = false;
+    return outOfTime;
 }
 
 std::span<const std::uint8_t> Terminal::completeSequence(EscapeParser::Step step) {

@@ -82,8 +82,10 @@ class Terminal : private GraphicsEvents {
 
     // The drain: shows a pending message, or feeds ring bytes through the road for at
     // most the budget. When the ring runs empty inside the budget, `more` (if given) is
-    // asked once for more bytes, and the drain goes on with what it brought.
-    void drain(ReceiveSource* more = nullptr);
+    // asked once for more bytes, and the drain goes on with what it brought. True when the
+    // budget ran out with bytes still waiting: the only end that calls for another drain
+    // soon (a limit set by holdBackDrain, a message or a dry ring does not).
+    bool drain(ReceiveSource* more = nullptr);
     // For tests: a drain that takes at most this many bytes a tick stands for a screen
     // slower than the device; 0 lifts the limit.
     void holdBackDrain(std::size_t bytesPerTick) { drainLimit_ = bytesPerTick; }

@@ -55,6 +55,11 @@ class QuietServices : public UiServices {
     bool shiftHeld() override { return false; }
     QStringList serialPortNames() override { return {}; }
     bool runDialog(QDialog&) override { return false; }
+    std::optional<QFont> chooseFont(const QFont&) override { return std::nullopt; }
+    QString saveFileName(const QString&, const QString&, const QStringList&) override { return {}; }
+    QString openFileName(const QString&, const QString&, const QStringList&) override { return {}; }
+    bool askYesNo(const QString&, const QString&) override { return false; }
+    QString clipboardText() override { return {}; }
 };
 
 // FNV-1a over every byte shown: the same sum on the window as on the road means the same

@@ -35,6 +35,7 @@ class BenchServices final : public UiServices {
     bool shiftHeld() override { return false; }
     QStringList serialPortNames() override { return {}; }
     bool runDialog(QDialog&) override { return false; }
+    std::optional<QFont> chooseFont(const QFont&) override { return std::nullopt; }
     QString saveFileName(const QString&, const QString&, const QStringList&) override { return {}; }
     QString openFileName(const QString&, const QString&, const QStringList&) override {
         return file_;

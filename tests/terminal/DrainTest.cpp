@@ -22,11 +22,11 @@ TEST_F(DrainTest, StopsTakingBytesOnceThirtyMillisecondsHavePassed) {
     // after the one before: pieces go at 10 and 20 ms, and the reading at 30 ms ends the
     // tick.
     clock.setStep(10);
-    terminal->drain();
+    EXPECT_TRUE(terminal->drain()) << "out of time with bytes waiting";
     EXPECT_EQ(terminal->ring().waiting(), 200u - 128u);
     EXPECT_EQ(row(2), std::string(128 - 80, 'x'));
     clock.setStep(0);
-    terminal->drain();
+    EXPECT_FALSE(terminal->drain()) << "ran dry";
     EXPECT_TRUE(terminal->ring().empty());
     EXPECT_EQ(row(3), std::string(200 - 160, 'x'));
 }
@@ -65,7 +65,7 @@ TEST_F(DrainTest, ARingRunDryInsideTheBudgetIsFilledAgainAndTheDrainGoesOn) {
     port.pieces.push_back("late");
     receive("x");
     clock.setStep(30);
-    terminal->drain(&port);
+    EXPECT_TRUE(terminal->drain(&port));
     EXPECT_EQ(port.asked, 3);
     EXPECT_EQ(terminal->ring().waiting(), 1u);
 }
@@ -105,7 +105,7 @@ TEST_F(DrainTest, AHeldBackDrainTakesNoMoreThanItsShareATick) {
     terminal->holdBackDrain(100);
     receive(std::string(250, 'y'));
     for (std::size_t left : {150u, 50u, 0u}) {
-        terminal->drain();
+        EXPECT_FALSE(terminal->drain()) << "a held-back share is no reason to hurry";
         EXPECT_EQ(terminal->ring().waiting(), left);
     }
 }
@@ -131,7 +131,7 @@ TEST_F(DrainTest, AByteTakenInTimeIsProcessedWholly) {
 TEST_F(DrainTest, APendingMessageIsShownOnceAndNothingIsDrainedThatTick) {
     receive("later");
     terminal->postMessage("Serial I/O error: ReadFile failed");
-    terminal->drain();
+    EXPECT_FALSE(terminal->drain()) << "the message box has had the tick";
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0], "Serial I/O error: ReadFile failed");
     EXPECT_EQ(row(1), "");

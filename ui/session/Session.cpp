@@ -38,8 +38,11 @@ Session::Session(const StartupSettings& startup, UiServices& services, const Clo
     setUpTimer(pasteTimer_, "pasteTimer", 100);
     setUpTimer(settleTimer_, "settleTimer", 1000);
     settleTimer_.setSingleShot(true);
+    setUpTimer(drainAgainTimer_, "drainAgainTimer", 0);
+    drainAgainTimer_.setSingleShot(true);
     connect(&pollTimer_, &QTimer::timeout, this, &Session::onPollTick);
     connect(&drainTimer_, &QTimer::timeout, this, &Session::onDrainTick);
+    connect(&drainAgainTimer_, &QTimer::timeout, this, &Session::drainStep);
     connect(&pasteTimer_, &QTimer::timeout, this, &Session::onPasteTick);
     connect(&settleTimer_, &QTimer::timeout, this, &Session::onDevicesSettled);
 
@@ -82,18 +85,37 @@ void Session::setCellFont(std::unique_ptr<GlyphAtlas> atlas, int presetSize) {
 
 void Session::onPollTick() {
     emit statusDue();
-    readStep(link_, terminal_->ring());
+    drainSoonIfFull(readStep(link_, terminal_->ring()));
     link_.breakStep(pollTimer_.interval());
     watchPort();
     emit layersDue();
 }
 
 void Session::onDrainTick() {
+    // A drain already due once the event loop has been served stands for this tick: two
+    // drains back to back would keep the window from its events for twice the budget.
+    if (drainAgainTimer_.isActive()) return;
+    drainStep();
+}
+
+void Session::drainStep() {
     // Nothing can be sent while the port is checked, so an ENQ or a cursor report asked
     // for then would go unanswered: the bytes wait in the ring until the check is over.
-    if (link_.linkState() != LinkState::Checking) terminal_->drain(this);
+    const bool moreWaiting = link_.linkState() != LinkState::Checking && terminal_->drain(this);
     watchPort();
     emit layersDue();
+    // Under a flood every drain spends its whole budget, and the event loop needs only a
+    // little of the rest of the period for the repaint just asked for, the keys, menus and
+    // the other timers. A zero timer comes due only after those have been served, so the
+    // next drain follows them at once instead of leaving the window idle until the next
+    // tick. Only the running program does this; tests drive the ticks themselves.
+    if (moreWaiting && drainTimer_.isActive()) drainAgainTimer_.start();
+}
+
+void Session::drainSoonIfFull(std::size_t got) {
+    // A read that filled the ring means the device is ahead of the drain and more waits in
+    // the driver: the drain need not idle until its tick either.
+    if (got > 0 && terminal_->ring().full() && drainTimer_.isActive()) drainAgainTimer_.start();
 }
 
 std::size_t Session::refill(ReceiveRing& ring) {
@@ -107,6 +129,7 @@ void Session::onPortReadable() {
         return;
     }
     const std::size_t got = readStep(link_, terminal_->ring());
+    drainSoonIfFull(got);
     // A port that only trickles is left to the poll tick, which takes what came meanwhile
     // in one read: waking for every few bytes would cost more than showing them. The
     // watch pauses, too, while the ring is full.

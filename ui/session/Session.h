@@ -4,6 +4,9 @@
 //   pollTimer    15 ms   status due, read step, break step, layers due
 //   drainTimer   45 ms   the terminal's drain (which reads the port again when it runs
 //                        dry), layers due
+//   drainAgainTimer 0 ms once, after a drain that ran out of budget with bytes waiting
+//                        or a read that filled the ring: the next drain, as soon as the
+//                        event loop has served what came in meanwhile
 //   pasteTimer  100 ms   the paste sender's pace
 //   settleTimer  1 s     once, after the last device change: an Online link is checked
 //
@@ -96,6 +99,7 @@ class Session : public QObject,
 
     const QTimer& pollTimer() const { return pollTimer_; }
     const QTimer& drainTimer() const { return drainTimer_; }
+    const QTimer& drainAgainTimer() const { return drainAgainTimer_; }
     const QTimer& pasteTimer() const { return pasteTimer_; }
     const QTimer& settleTimer() const { return settleTimer_; }
     // Watches the port for input while the link is Online and the ring has room; null
@@ -139,6 +143,11 @@ class Session : public QObject,
 
   private:
     void startTimers();
+    // The drain, and the next one at once when it ran out of budget with bytes waiting.
+    void drainStep();
+    // After a read step that brought `got` bytes: the next drain at once when they filled
+    // the ring.
+    void drainSoonIfFull(std::size_t got);
     // Brings the port watch in line with the link and the ring: on the open port while
     // Online, paused while the ring is full, gone otherwise.
     void watchPort();
@@ -177,6 +186,7 @@ class Session : public QObject,
     MouseReporter mouse_;
     QTimer pollTimer_;
     QTimer drainTimer_;
+    QTimer drainAgainTimer_;
     QTimer pasteTimer_;
     QTimer settleTimer_;
     bool watchInput_ = false;

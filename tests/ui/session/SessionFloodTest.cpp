@@ -150,7 +150,9 @@ TEST_F(SessionFloodTest, AFullRingTakesNothingUntilTheDrainMakesRoomThenReadingG
 TEST_F(SessionFloodTest, ADisconnectDuringAFloodStillShowsWhatTheRingHolds) {
     session.terminal().holdBackDrain(4096);
     Flooder device(pty.master(), numberedLines(4000000));
-    ASSERT_TRUE(runUntil([&] { return session.terminal().ring().full(); }));
+    // Once the ring has run full, the drain comes at once and makes room again.
+    ASSERT_TRUE(
+        runUntil([&] { return session.terminal().ring().highWater() == ReceiveRing::kSize - 1; }));
     session.link().disconnect();
     const std::size_t expected = sink.shown.size() + session.terminal().ring().waiting();
 

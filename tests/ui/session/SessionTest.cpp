@@ -3,8 +3,12 @@
 // and the desktop.
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
+#include <QTimer>
+#include <chrono>
 #include <thread>
 
+#include "core/CaptureSink.h"
 #include "core/Clock.h"
 #include "support/Pty.h"
 #include "support/ScriptedServices.h"
@@ -74,6 +78,95 @@ TEST_F(SessionTest, TheBellAndTheEnquiryAnswerGoWhereTheyBelong) {
     receive("\x07\x05");
     EXPECT_EQ(services.bells, 1);
     EXPECT_EQ(pty.receive(1), "\x06");
+}
+
+class ShownBytes : public CaptureSink {
+  public:
+    void put(std::uint8_t b) override { shown += static_cast<char>(b); }
+    std::string shown;
+};
+
+// The running program's drain under a flood: a drain that ran out of budget is followed by
+// the next one as soon as the event loop has served what came in meanwhile, and never by
+// two at once.
+class SessionFloodDrainTest : public ::testing::Test {
+  protected:
+    SessionFloodDrainTest() { session.terminal().setCapture(&sink); }
+    ~SessionFloodDrainTest() override { session.terminal().setCapture(nullptr); }
+    std::size_t waiting() const { return session.terminal().ring().waiting(); }
+
+    ScriptedServices services;
+    FakeClock clock{5000};
+    Session session{StartupSettings{}, services, clock,
+                    Session::Options{.startTimers = true, .watchDevices = false}};
+    ShownBytes sink;
+};
+
+TEST_F(SessionFloodDrainTest, ADrainOutOfBudgetGoesOnRightAfterTheEventLoopsTurn) {
+    std::string bytes;
+    for (int i = 0; i < 1000; ++i) bytes += static_cast<char>('a' + i % 26);
+    session.terminal().receive({reinterpret_cast<const std::uint8_t*>(bytes.data()), 1000});
+    // Every reading 10 ms after the one before: two pieces of 64 bytes, then out of time.
+    clock.setStep(10);
+    session.onDrainTick();
+    EXPECT_EQ(waiting(), 1000u - 128u);
+    EXPECT_TRUE(session.drainAgainTimer().isActive());
+    session.onDrainTick();
+    EXPECT_EQ(waiting(), 1000u - 128u) << "a drain tick meanwhile leaves it to the one due";
+
+    // Whatever the event loop holds (a repaint, a key) is served before the next drain.
+    std::size_t seenByEvent = 0;
+    QMetaObject::invokeMethod(
+        &session, [&] { seenByEvent = waiting(); }, Qt::QueuedConnection);
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (session.terminal().ring().empty()) loop.quit();
+    });
+    check.start(1);
+    QTimer::singleShot(std::chrono::seconds(20), &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(seenByEvent, 1000u - 128u);
+    EXPECT_EQ(sink.shown, bytes) << "all of it, in order";
+    EXPECT_FALSE(session.drainAgainTimer().isActive()) << "a drain that ran dry waits for its tick";
+}
+
+TEST_F(SessionFloodDrainTest, ADrainThatRunsDryOrIsHeldBackWaitsForTheNextTick) {
+    const struct {
+        const char* name;
+        std::size_t bytes;
+        std::size_t heldBackTo;
+    } cases[] = {
+        {.name = "ran dry", .bytes = 100, .heldBackTo = 0},
+        {.name = "held back", .bytes = 100, .heldBackTo = 40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        session.terminal().holdBackDrain(c.heldBackTo);
+        const std::string bytes(c.bytes, 'x');
+        session.terminal().receive(
+            {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+        session.onDrainTick();
+        EXPECT_FALSE(session.drainAgainTimer().isActive());
+        session.terminal().discardReceived();
+    }
+}
+
+TEST_F(SessionFloodDrainTest, AReadThatFillsTheRingBringsTheNextDrainForward) {
+    Pty pty;
+    session.link().open(pty.path(), "baud=9600 parity=n data=8 stop=1");
+    ASSERT_EQ(session.link().linkState(), LinkState::Online);
+    const std::string filler(ReceiveRing::kSize - 1 - 10, '.');
+    session.terminal().receive(
+        {reinterpret_cast<const std::uint8_t*>(filler.data()), filler.size()});
+    pty.send("12345");
+    session.onPollTick();
+    EXPECT_EQ(waiting(), filler.size() + 5);
+    EXPECT_FALSE(session.drainAgainTimer().isActive()) << "room left: the tick will do";
+    pty.send("67890abc");
+    session.onPollTick();
+    EXPECT_TRUE(session.terminal().ring().full());
+    EXPECT_TRUE(session.drainAgainTimer().isActive()) << "the device is ahead of the drain";
 }
 
 }  // namespace
