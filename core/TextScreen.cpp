@@ -49,13 +49,9 @@ void TextScreen::scroll(int col1, int row1, int col2, int row2, int dir) {
     }
 }
 
-void TextScreen::lineFeed() {
-    ++cursorRow_;
-    if (cursorRow_ == marginBottom_ + 1) {
-        scroll(1, marginTop_, kCols, marginBottom_, 1);
-        cursorRow_ = marginBottom_;
-    }
-    if (cursorRow_ > kRows) cursorRow_ = kRows;
+void TextScreen::scrollAtBottom() {
+    scroll(1, marginTop_, kCols, marginBottom_, 1);
+    cursorRow_ = marginBottom_;
 }
 
 void TextScreen::tab() {
@@ -79,28 +75,24 @@ void TextScreen::put(std::uint8_t b) {
         putPrintable(b);
         return;
     }
-    lastShownChar_ = b;
     switch (b) {
-        case 7:
-            events_.bell();
+        case kBackspace:
+            backspace();
             return;
-        case 8:
-            if (cursorCol_ != 1) --cursorCol_;
-            break;
-        case 9:
-            tab();
-            break;
-        case 10:
-            lineFeed();
-            break;
-        case 13:
-            cursorCol_ = 1;
-            break;
+        case kTab:
+            horizontalTab();
+            return;
+        case kLineFeed:
+            newLine();
+            return;
+        case kCarriageReturn:
+            carriageReturn();
+            return;
         default:
-            return;
+            break;
     }
-    cursorDirty_ = true;
-    if (capture_ != nullptr) capture_->put(b);
+    lastShownChar_ = b;
+    if (b == 7) events_.bell();
 }
 
 }  // namespace tarvik

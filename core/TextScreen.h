@@ -83,6 +83,29 @@ class TextScreen {
         if (capture_ != nullptr) capture_->put(b);
     }
 
+    // put for BS, HT, LF and CR, the controls that move the cursor; inline for the
+    // receive road, which calls them by the byte.
+    void backspace() {
+        lastShownChar_ = kBackspace;
+        if (cursorCol_ != 1) --cursorCol_;
+        movedByControl(kBackspace);
+    }
+    void horizontalTab() {
+        lastShownChar_ = kTab;
+        tab();
+        movedByControl(kTab);
+    }
+    void newLine() {
+        lastShownChar_ = kLineFeed;
+        lineFeed();
+        movedByControl(kLineFeed);
+    }
+    void carriageReturn() {
+        lastShownChar_ = kCarriageReturn;
+        cursorCol_ = 1;
+        movedByControl(kCarriageReturn);
+    }
+
     // While a sink is set, every shown byte goes to it as well; nullptr stops that.
     void setCapture(CaptureSink* sink) { capture_ = sink; }
 
@@ -95,8 +118,23 @@ class TextScreen {
     static int glyphVariant(std::uint8_t style) {
         return (style & kStyleBold) | ((style & kStyleUnderline) >> 1);
     }
+    static constexpr std::uint8_t kBackspace = 8;
+    static constexpr std::uint8_t kTab = 9;
+    static constexpr std::uint8_t kLineFeed = 10;
+    static constexpr std::uint8_t kCarriageReturn = 13;
+
     void tab();
-    void lineFeed();
+    void lineFeed() {
+        ++cursorRow_;
+        if (cursorRow_ == marginBottom_ + 1) scrollAtBottom();
+        if (cursorRow_ > kRows) cursorRow_ = kRows;
+    }
+    // A line feed on the bottom margin: the region one row up, the cursor stays there.
+    void scrollAtBottom();
+    void movedByControl(std::uint8_t b) {
+        cursorDirty_ = true;
+        if (capture_ != nullptr) capture_->put(b);
+    }
     // After the last column was written, the next character or tab starts a new line.
     void wrapIfPending() {
         if (cursorCol_ > kCols) {
