@@ -52,7 +52,7 @@ class TextScreen {
         const CellColours c = attrs_.cellColours();
         layer_.drawGlyph(col - 1, row - 1, glyphTable_[glyphVariant(c.style)][ch],
                          kPalette[c.textIndex], kPalette[c.backIndex]);
-        if (col >= 1 && col <= kCols && row >= 1 && row <= kRows)
+        if (col >= 1 && col <= kCols && row >= 1 && row <= kRows) [[likely]]
             grid_[(row - 1) * kCols + (col - 1)] = ch;
     }
     // Each coordinate clamped onto the grid, or kKeep. Inline: most sequences move the

@@ -116,8 +116,16 @@ std::size_t Terminal::wholeSequence(std::size_t most) {
     const std::size_t rest = parser_.readWhole(ring_.front(most));
     if (rest == 0) return 0;
     ring_.skip(rest);
-    for (std::uint8_t e : completeSequence(EscapeParser::Step::Csi)) graphicsStage(e);
+    if (executor_.execute(parser_.csi())) {
+        acceptSequence(drainNow_);
+    } else {
+        showRejected();
+    }
     return rest;
+}
+
+void Terminal::showRejected() {
+    for (std::uint8_t e : rejectSequence()) graphicsStage(e);
 }
 
 std::size_t Terminal::feedSlowly(std::uint8_t b, std::size_t most) {
@@ -144,16 +152,14 @@ std::span<const std::uint8_t> Terminal::completeSequence(EscapeParser::Step step
         accepted = executor_.execute(parser_.escFinal());
     }
     // Anything else (an overlong sequence) is rejected as it is.
-    if (!accepted) {
-        log_.add(CommandLog::kFailEsc, parser_.body());
-        return parser_.reject();
-    }
-    if (const auto reply = executor_.reply(); !reply.empty()) events_.sendToDevice(reply);
-    log_.add(CommandLog::kPassEsc, parser_.body());
-    parser_.accept();
-    // An accepted sequence is a sign that the host and the terminal agree.
-    ticks_.lastSyncTick = draining_ ? drainNow_ : clock_.ticks();
+    if (!accepted) return rejectSequence();
+    acceptSequence(draining_ ? drainNow_ : clock_.ticks());
     return {};
+}
+
+std::span<const std::uint8_t> Terminal::rejectSequence() {
+    log_.add(CommandLog::kFailEsc, parser_.body());
+    return parser_.reject();
 }
 
 void Terminal::commandAccepted(std::span<const std::uint8_t> line) {

@@ -174,6 +174,19 @@ class Terminal : private GraphicsEvents {
     // go on to the graphics filter (those of a rejected sequence), valid until the next
     // call.
     std::span<const std::uint8_t> completeSequence(EscapeParser::Step step);
+    // The sequence the executor carried out: its answer, its log line, and `now` as the
+    // sync tick, for an accepted sequence is a sign that the host and the terminal agree.
+    void acceptSequence(std::uint32_t now) {
+        if (const auto reply = executor_.reply(); !reply.empty()) events_.sendToDevice(reply);
+        log_.add(CommandLog::kPassEsc, parser_.body());
+        parser_.accept();
+        ticks_.lastSyncTick = now;
+    }
+    // The sequence the executor refused: logged, and its bytes, which go on as text.
+    std::span<const std::uint8_t> rejectSequence();
+    // The same, its bytes on through the graphics filter. Kept out of the road a whole
+    // sequence takes, whose registers it would otherwise claim.
+    [[gnu::noinline]] void showRejected();
     void deliver(std::uint8_t b) {
         if (b == kEnq) {
             events_.sendToDevice({&kAck, 1});
