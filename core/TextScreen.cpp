@@ -49,9 +49,13 @@ void TextScreen::scroll(int col1, int row1, int col2, int row2, int dir) {
     }
 }
 
-void TextScreen::scrollAtBottom() {
-    scroll(1, marginTop_, kCols, marginBottom_, 1);
-    cursorRow_ = marginBottom_;
+void TextScreen::lineFeed() {
+    ++cursorRow_;
+    if (cursorRow_ == marginBottom_ + 1) {
+        scroll(1, marginTop_, kCols, marginBottom_, 1);
+        cursorRow_ = marginBottom_;
+    }
+    if (cursorRow_ > kRows) cursorRow_ = kRows;
 }
 
 void TextScreen::tab() {

@@ -124,13 +124,9 @@ class TextScreen {
     static constexpr std::uint8_t kCarriageReturn = 13;
 
     void tab();
-    void lineFeed() {
-        ++cursorRow_;
-        if (cursorRow_ == marginBottom_ + 1) scrollAtBottom();
-        if (cursorRow_ > kRows) cursorRow_ = kRows;
-    }
-    // A line feed on the bottom margin: the region one row up, the cursor stays there.
-    void scrollAtBottom();
+    // Out of line: the wrap in putPrintable calls it, and inlined it would crowd the loop
+    // that draws text.
+    void lineFeed();
     void movedByControl(std::uint8_t b) {
         cursorDirty_ = true;
         if (capture_ != nullptr) capture_->put(b);
