@@ -79,28 +79,24 @@ void TextScreen::put(std::uint8_t b) {
         putPrintable(b);
         return;
     }
-    lastShownChar_ = b;
     switch (b) {
-        case 7:
-            events_.bell();
+        case kBackspace:
+            backspace();
             return;
-        case 8:
-            if (cursorCol_ != 1) --cursorCol_;
-            break;
-        case 9:
-            tab();
-            break;
-        case 10:
-            lineFeed();
-            break;
-        case 13:
-            cursorCol_ = 1;
-            break;
+        case kTab:
+            horizontalTab();
+            return;
+        case kLineFeed:
+            newLine();
+            return;
+        case kCarriageReturn:
+            carriageReturn();
+            return;
         default:
-            return;
+            break;
     }
-    cursorDirty_ = true;
-    if (capture_ != nullptr) capture_->put(b);
+    lastShownChar_ = b;
+    if (b == 7) events_.bell();
 }
 
 }  // namespace tarvik

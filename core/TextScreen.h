@@ -52,7 +52,7 @@ class TextScreen {
         const CellColours c = attrs_.cellColours();
         layer_.drawGlyph(col - 1, row - 1, glyphTable_[glyphVariant(c.style)][ch],
                          kPalette[c.textIndex], kPalette[c.backIndex]);
-        if (col >= 1 && col <= kCols && row >= 1 && row <= kRows)
+        if (col >= 1 && col <= kCols && row >= 1 && row <= kRows) [[likely]]
             grid_[(row - 1) * kCols + (col - 1)] = ch;
     }
     // Each coordinate clamped onto the grid, or kKeep. Inline: most sequences move the
@@ -83,6 +83,29 @@ class TextScreen {
         if (capture_ != nullptr) capture_->put(b);
     }
 
+    // put for BS, HT, LF and CR, the controls that move the cursor; inline for the
+    // receive road, which calls them by the byte.
+    void backspace() {
+        lastShownChar_ = kBackspace;
+        if (cursorCol_ != 1) --cursorCol_;
+        movedByControl(kBackspace);
+    }
+    void horizontalTab() {
+        lastShownChar_ = kTab;
+        tab();
+        movedByControl(kTab);
+    }
+    void newLine() {
+        lastShownChar_ = kLineFeed;
+        lineFeed();
+        movedByControl(kLineFeed);
+    }
+    void carriageReturn() {
+        lastShownChar_ = kCarriageReturn;
+        cursorCol_ = 1;
+        movedByControl(kCarriageReturn);
+    }
+
     // While a sink is set, every shown byte goes to it as well; nullptr stops that.
     void setCapture(CaptureSink* sink) { capture_ = sink; }
 
@@ -95,8 +118,19 @@ class TextScreen {
     static int glyphVariant(std::uint8_t style) {
         return (style & kStyleBold) | ((style & kStyleUnderline) >> 1);
     }
+    static constexpr std::uint8_t kBackspace = 8;
+    static constexpr std::uint8_t kTab = 9;
+    static constexpr std::uint8_t kLineFeed = 10;
+    static constexpr std::uint8_t kCarriageReturn = 13;
+
     void tab();
+    // Out of line: the wrap in putPrintable calls it, and inlined it would crowd the loop
+    // that draws text.
     void lineFeed();
+    void movedByControl(std::uint8_t b) {
+        cursorDirty_ = true;
+        if (capture_ != nullptr) capture_->put(b);
+    }
     // After the last column was written, the next character or tab starts a new line.
     void wrapIfPending() {
         if (cursorCol_ > kCols) {

@@ -4,7 +4,9 @@
 // Inline: every byte between "ESC [" and the final byte goes through add.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -55,6 +57,17 @@ class CsiParams {
         wellFormed_ = false;
     }
 
+    // What add() leaves after a text of digits with at most one ";": `any` for a text that
+    // is not empty, `second` read only when there is a separator.
+    void setPlain(bool any, int separators, int first, int second) {
+        separators_ = separators;
+        last_ = separators;
+        any_ = any;
+        wellFormed_ = true;
+        values_[0] = first;
+        values_[1] = second;
+    }
+
     // How many ";"-separated fields; 0 for no text, -1 when a byte is not a digit or ";".
     int count() const {
         if (!wellFormed_) return -1;
@@ -90,6 +103,68 @@ class CsiParams {
     bool wellFormed_ = true;
     std::array<int, kMaxFields> values_{};
 };
+
+// A parameter text read from eight bytes at once (the first one in the lowest byte):
+// `length` bytes of digits with at most one ';' among them, then a byte that is neither.
+struct PlainParams {
+    int length = -1;  // -1: no such byte among the eight, or a text not of that form
+    int separators = 0;
+    int first = 0;   // the fields as numbers, empty meaning 0
+    int second = 0;  // 0 without a separator
+};
+
+namespace detail {
+
+constexpr std::uint64_t kEachByte = 0x0101010101010101;
+constexpr std::uint64_t kHighBits = kEachByte * 0x80;
+constexpr int kMaxPlainDigits = 4;
+
+// Two fields of four digit values each, the first digit in the lowest byte of its half:
+// pairs, then fours, one multiplication each; the numbers come out in the two halves.
+inline std::uint64_t twoFourDigits(std::uint64_t v) {
+    v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FF;
+    return (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFF;
+}
+
+}  // namespace detail
+
+// No branch depends on the bytes but those that give up (more than one ';', a field of
+// more than four digits, no end among the eight), so that sequences of every shape cost
+// the same. Fields are right-aligned in the two halves of one word and converted together;
+// the zeros in front of them leave their values alone.
+inline PlainParams scanPlainParams(std::uint64_t bytes) {
+    using detail::kEachByte;
+    using detail::kHighBits;
+    // Per byte, in its high bit: below 0x80, then a digit, then ';'. The low seven bits
+    // plus a constant below 0x80 never carry into the next byte.
+    const std::uint64_t low = bytes & ~kHighBits;
+    const std::uint64_t ascii = ~bytes & kHighBits;
+    const std::uint64_t atLeastZero = low + kEachByte * (0x80 - '0');
+    const std::uint64_t aboveNine = low + kEachByte * (0x80 - '9' - 1);
+    const std::uint64_t digit = atLeastZero & ~aboveNine & ascii;
+    const std::uint64_t semicolon = ~((low ^ (kEachByte * ';')) + kEachByte * 0x7F) & ascii;
+    const std::uint64_t stop = ~(digit | semicolon) & kHighBits;
+    const std::uint64_t end = stop & (0 - stop);  // the high bit of the first stop
+    const std::uint64_t separators = semicolon & (end - 1);
+    const int length = std::countr_zero(stop) >> 3;  // 8 when there is no stop
+    // With no separator the first field ends where the text does.
+    const int split = std::countr_zero(separators | end) >> 3;
+    const int secondLen = std::max(length - split - 1, 0);
+    if ((stop == 0) | ((separators & (separators - 1)) != 0) | (split > detail::kMaxPlainDigits) |
+        (secondLen > detail::kMaxPlainDigits))
+        return {};
+
+    const std::uint64_t digits = bytes & (kEachByte * 0x0F);
+    // The first field ends at byte 3, the second at byte 7; what lay before the second
+    // (the first field and the ';') is masked off.
+    const std::uint64_t first = (digits << (32 - 8 * split)) & 0xFFFFFFFF;
+    const std::uint64_t beforeSecond = (~std::uint64_t{0} << (8 * (7 - secondLen))) << 8;
+    // An empty text shifts by nothing: its second field is masked off whole.
+    const std::uint64_t second = (digits << ((8 * (8 - length)) & 63)) & beforeSecond;
+    const std::uint64_t values = detail::twoFourDigits(first | second);
+    return {length, static_cast<int>(separators != 0), static_cast<int>(values & 0xFFFF),
+            static_cast<int>(values >> 32)};
+}
 
 // The same rules for a text at hand.
 inline CsiParams readParams(std::string_view text) {

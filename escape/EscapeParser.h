@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -74,6 +76,34 @@ class EscapeParser {
         }
         const std::size_t end = std::min(bytes.size(), taken + (kMaxSequence - len_));
         while (taken < end && addParamByte(bytes[taken])) ++taken;
+        return taken;
+    }
+
+    // How many bytes after an ESC readWhole needs to look at.
+    static constexpr std::size_t kWholeRead = 9;
+
+    // Outside any sequence, for the bytes after an ESC: when they begin with a whole CSI
+    // sequence whose parameters are digits with at most one ';' and whose final byte is
+    // among the first kWholeRead, takes it at once. The parser is then where feed would
+    // have left it after the ESC and every byte of the sequence (Step::Csi). Returns how
+    // many bytes of `rest` that was; 0 leaves the parser as it was, the ESC not fed.
+    std::size_t readWhole(std::span<const std::uint8_t> rest) {
+        if (rest.size() < kWholeRead || rest[0] != '[') return 0;
+        std::uint64_t word;
+        std::memcpy(&word, rest.data() + 1, sizeof word);
+        if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+        const PlainParams p = scanPlainParams(word);
+        // A '?' ends the digits too, but as a marker or a spoilt text; feed knows those.
+        if (p.length < 0 || rest[p.length + 1] == '?') return 0;
+        const std::size_t taken = static_cast<std::size_t>(p.length) + 2;
+        buf_[0] = kEsc;
+        std::memcpy(buf_.data() + 1, rest.data(), kWholeRead);
+        len_ = taken + 1;
+        inSequence_ = true;
+        inCsi_ = true;
+        csi_.marker = 0;
+        csi_.params.setPlain(p.length != 0, p.separators, p.first, p.second);
+        finishCsi();
         return taken;
     }
 

@@ -68,35 +68,85 @@ bool Terminal::drain(ReceiveSource* more) {
             outOfTime = true;
             break;
         }
-        std::size_t n = std::min({kBytesPerClockReading, ring_.waiting(), allowed});
-        allowed -= n;
-        // Feeding calls out (answers to the device, the bell); whatever that does to the
-        // ring, only bytes still waiting are taken.
-        while (n > 0 && !ring_.empty()) {
-            const std::uint8_t b = ring_.take();
-            --n;
-            if (showsDirectly(b)) {
-                screen_.putPrintable(b);
-                continue;
-            }
-            feedFilters(b);
-            // What only continues a sequence calls nothing out, so it is taken in one go.
-            // The byte after it, which finishes the sequence unless the ring's piece ended
-            // first, goes through the filters at once: the test above then sees mostly
-            // bytes outside sequences, and its branch is rarely mispredicted.
-            if (parser_.inSequence()) {
-                const std::size_t taken = parser_.continueSequence(ring_.front(n));
-                ring_.skip(taken);
-                n -= taken;
-                if (n > 0 && !ring_.empty()) {
-                    --n;
-                    feedFilters(ring_.take());
-                }
-            }
-        }
+        allowed -= drainRound(std::min({kBytesPerClockReading, ring_.waiting(), allowed}), allowed);
     }
     draining_ = false;
     return outOfTime;
+}
+
+std::size_t Terminal::drainRound(std::size_t most, std::size_t limit) {
+    std::size_t taken = 0;
+    // Feeding calls out (answers to the device, the bell); whatever that does to the
+    // ring, only bytes still waiting are taken.
+    while (taken < most && !ring_.empty()) {
+        const std::uint8_t b = ring_.take();
+        ++taken;
+        if (showsDirectly(b)) {
+            screen_.putPrintable(b);
+            continue;
+        }
+        // Outside any sequence or command line, one branch on the byte finds the common
+        // controls and the start of a sequence, and a whole sequence is read at once.
+        if (!parser_.inSequence() && !graphics_.inCommand()) {
+            switch (b) {
+                case EscapeParser::kEsc:
+                    if (const std::size_t rest = wholeSequence(limit - taken)) {
+                        taken += rest;
+                        continue;
+                    }
+                    break;
+                case kBackspace:
+                    screen_.backspace();
+                    continue;
+                case kTab:
+                    screen_.horizontalTab();
+                    continue;
+                case kLineFeed:
+                    if (graphics_.swallowingLf()) break;
+                    screen_.newLine();
+                    continue;
+                case kCarriageReturn:
+                    screen_.carriageReturn();
+                    continue;
+                default:
+                    break;
+            }
+        }
+        taken += feedSlowly(b, most - taken);
+    }
+    return taken;
+}
+
+std::size_t Terminal::wholeSequence(std::size_t most) {
+    const std::size_t rest = parser_.readWhole(ring_.front(most));
+    if (rest == 0) return 0;
+    ring_.skip(rest);
+    if (executor_.execute(parser_.csi())) {
+        acceptSequence(drainNow_);
+    } else {
+        showRejected();
+    }
+    return rest;
+}
+
+void Terminal::showRejected() {
+    for (std::uint8_t e : rejectSequence()) graphicsStage(e);
+}
+
+std::size_t Terminal::feedSlowly(std::uint8_t b, std::size_t most) {
+    feedFilters(b);
+    if (!parser_.inSequence()) return 0;
+    // What only continues a sequence calls nothing out, so it is taken in one go. The
+    // byte after it, which finishes the sequence unless the ring's piece ended first,
+    // goes through the filters at once, so that the next byte the drain looks at is
+    // mostly outside any sequence.
+    std::size_t taken = parser_.continueSequence(ring_.front(most));
+    ring_.skip(taken);
+    if (taken < most && !ring_.empty()) {
+        ++taken;
+        feedFilters(ring_.take());
+    }
+    return taken;
 }
 
 std::span<const std::uint8_t> Terminal::completeSequence(EscapeParser::Step step) {
@@ -107,16 +157,14 @@ std::span<const std::uint8_t> Terminal::completeSequence(EscapeParser::Step step
         accepted = executor_.execute(parser_.escFinal());
     }
     // Anything else (an overlong sequence) is rejected as it is.
-    if (!accepted) {
-        log_.add(CommandLog::kFailEsc, parser_.body());
-        return parser_.reject();
-    }
-    if (const auto reply = executor_.reply(); !reply.empty()) events_.sendToDevice(reply);
-    log_.add(CommandLog::kPassEsc, parser_.body());
-    parser_.accept();
-    // An accepted sequence is a sign that the host and the terminal agree.
-    ticks_.lastSyncTick = draining_ ? drainNow_ : clock_.ticks();
+    if (!accepted) return rejectSequence();
+    acceptSequence(draining_ ? drainNow_ : clock_.ticks());
     return {};
+}
+
+std::span<const std::uint8_t> Terminal::rejectSequence() {
+    log_.add(CommandLog::kFailEsc, parser_.body());
+    return parser_.reject();
 }
 
 void Terminal::commandAccepted(std::span<const std::uint8_t> line) {

@@ -157,10 +157,38 @@ class Terminal : private GraphicsEvents {
     void graphicsStage(std::uint8_t b) {
         for (std::uint8_t g : graphics_.feed(b)) deliver(g);
     }
+    static constexpr std::uint8_t kBackspace = 8;
+    static constexpr std::uint8_t kTab = 9;
+    static constexpr std::uint8_t kLineFeed = 10;
+    static constexpr std::uint8_t kCarriageReturn = 13;
+
+    // One stretch of the drain between clock readings: takes about `most` bytes (a
+    // sequence read whole may run past them, up to `limit`) and returns how many it took.
+    std::size_t drainRound(std::size_t most, std::size_t limit);
+    // Just after an ESC outside any sequence: the sequence read whole from at most `most`
+    // bytes of the ring and finished; how many bytes after the ESC it took, 0 when the
+    // sequence is to be fed byte by byte.
+    std::size_t wholeSequence(std::size_t most);
+    // A byte through the filters; when it opens or continues a sequence, the sequence
+    // goes on from the ring with at most `most` more bytes, of which it returns how many.
+    std::size_t feedSlowly(std::uint8_t b, std::size_t most);
     // Carries out, or rejects, the sequence the parser finished; returns the bytes that
     // go on to the graphics filter (those of a rejected sequence), valid until the next
     // call.
     std::span<const std::uint8_t> completeSequence(EscapeParser::Step step);
+    // The sequence the executor carried out: its answer, its log line, and `now` as the
+    // sync tick, for an accepted sequence is a sign that the host and the terminal agree.
+    void acceptSequence(std::uint32_t now) {
+        if (const auto reply = executor_.reply(); !reply.empty()) events_.sendToDevice(reply);
+        log_.add(CommandLog::kPassEsc, parser_.body());
+        parser_.accept();
+        ticks_.lastSyncTick = now;
+    }
+    // The sequence the executor refused: logged, and its bytes, which go on as text.
+    std::span<const std::uint8_t> rejectSequence();
+    // The same, its bytes on through the graphics filter. Kept out of the road a whole
+    // sequence takes, whose registers it would otherwise claim.
+    [[gnu::noinline]] void showRejected();
     void deliver(std::uint8_t b) {
         if (b == kEnq) {
             events_.sendToDevice({&kAck, 1});

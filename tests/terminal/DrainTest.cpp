@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "support/TerminalFixture.h"
@@ -99,6 +101,69 @@ TEST_F(DrainTest, ASequenceCutByTheRingsEndOrByATicksShareIsCarriedOutTheSame) {
             EXPECT_FALSE(terminal->inSequence());
         }
     }
+}
+
+// What a terminal shows and has done, for comparing two roads through it.
+auto everything(Terminal& t, const RecordingHost& host) {
+    Bitmap picture;
+    t.textLayer().copyTo(picture);
+    const TextScreen& s = t.screen();
+    const Attributes& a = t.attributes();
+    return std::make_tuple(
+        std::vector<std::uint8_t>(s.grid().begin(), s.grid().end()), s.cursorCol(), s.cursorRow(),
+        s.marginTop(), s.marginBottom(), s.lastShownChar(), a.currentFg, a.currentBg, a.styleFlags,
+        a.dim, a.reverse, t.inSequence(), t.inCommand(), t.mouseReporting(), t.mouseEncoding(),
+        host.sent, host.captured, host.bells,
+        std::vector<std::string>(t.log().lines().begin(), t.log().lines().end()),
+        std::vector<Pixel>(picture.data(), picture.data() + picture.width() * picture.height()));
+}
+
+// The drain reads a short sequence whole when enough bytes follow its ESC, and takes the
+// common controls without the filters; every sequence below, carried out or rejected,
+// and every control must end as fed byte by byte through both filters.
+TEST(DrainWhole, SequencesReadWholeEndAsFedByteByByte) {
+    const std::string dle = "\x10";
+    const std::vector<std::string> pieces = {
+        // Moves: no, one and two fields, empty fields, leading zeros, four digits, more.
+        esc("[A"), esc("[7B"), esc("[12C"), esc("[3D"), esc("[H"), esc("[;H"), esc("[24;80H"),
+        esc("[5;H"), esc("[;17H"), esc("[0007;0012H"), esc("[1234;5678H"), esc("[12345H"),
+        esc("[1;2;3H"), esc("[99999999999C"),
+        // Colours, erases, margins, reports and modes.
+        esc("[31;44m"), esc("[m"), esc("[1m"), esc("[;m"), esc("[0;m"), esc("[K"), esc("[1K"),
+        esc("[2J"), esc("[3;20r"), esc("[r"), esc("[6n"), esc("[5n"), esc("[?9h"), esc("[?1006h"),
+        esc("[9?h"),
+        // Finals that reject: unknown, a control, a high byte, an ESC.
+        esc("[5:3H"), esc("[5\r"), esc("[5\x80"), esc("[9Z"), esc("[12") + esc("[3C"), esc("7"),
+        esc("8"), esc("M"), esc("E"),
+        // Controls, and command lines with sequences and an LF after them.
+        "\r", "\n", "\b", "\t", "\a", "\x05", dle + "PLOT 5 5\r\n", dle + "CLEAR 0 0 9 9\r",
+        esc("[2C") + "\n", dle + "NOPE\r", dle + "LINE 1 " + esc("[4D") + "2 3 4\r", "abc",
+        std::string(90, 'w')};
+    std::string stream;
+    for (int round = 0; round < 3; ++round) {
+        for (std::size_t i = 0; i < pieces.size(); ++i)
+            stream += pieces[(i * 7 + round) % pieces.size()];
+    }
+    stream += std::string(16, '\0');  // so that even the last sequence has bytes after it
+
+    auto make = [](SyntheticGlyphs& glyphs, FakeClock& clock, RecordingHost& host) {
+        auto t = std::make_unique<Terminal>(glyphs, clock, host);
+        t->startUp();
+        t->log().setVisible(true);
+        t->setCapture(&host);
+        return t;
+    };
+    SyntheticGlyphs glyphs;
+    FakeClock clock{1000};
+    RecordingHost drainedHost, fedHost;
+    auto drained = make(glyphs, clock, drainedHost);
+    auto fed = make(glyphs, clock, fedHost);
+    drained->receive({reinterpret_cast<const std::uint8_t*>(stream.data()), stream.size()});
+    while (!drained->ring().empty()) drained->drain();
+    for (char c : stream) fed->feed(static_cast<std::uint8_t>(c));
+    EXPECT_TRUE(everything(*drained, drainedHost) == everything(*fed, fedHost));
+    EXPECT_EQ(drainedHost.sent, fedHost.sent);
+    EXPECT_EQ(drained->log().lines().size(), fed->log().lines().size());
 }
 
 TEST_F(DrainTest, AHeldBackDrainTakesNoMoreThanItsShareATick) {
