@@ -4,13 +4,13 @@
 #
 #   bench/drain/ratio.sh [path/to/drain_bench] [more benchmark flags...]
 #
-# The default binary is build-bench/bench/drain/drain_bench under the repository root.
+# The default binary is build/bench/bench/drain/drain_bench under the repository root.
 # Nine repetitions unless the flags given say otherwise. DRAIN_JSON=file keeps the raw
 # report.
 set -eu
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
-bench="$root/build-bench/bench/drain/drain_bench"
+bench="$root/build/bench/bench/drain/drain_bench"
 if [ $# -gt 0 ] && [ -x "$1" ] && [ ! -d "$1" ]; then
     bench=$1
     shift
