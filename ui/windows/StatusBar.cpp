@@ -1,5 +1,7 @@
 #include "ui/windows/StatusBar.h"
 
+#include <QFontMetrics>
+
 #include "core/StatusText.h"
 #include "ui/windows/StatusFont.h"
 
@@ -12,7 +14,24 @@ void setBackground(QWidget* widget, QColor colour) {
     widget->setAutoFillBackground(true);
 }
 
-StatusBar::StatusBar(QWidget& window) : window_(window) {
+namespace {
+
+// Whether every printable ASCII character, all that the fields show, is as wide as every
+// other. Asked of the metrics, not of the face's own claim, which fontconfig often leaves
+// out for monospaced faces.
+bool asciiFixedPitch(const QFont& font) {
+    const QFontMetrics metrics(font);
+    const int width = metrics.horizontalAdvance(QLatin1Char(' '));
+    for (char c = '!'; c <= '~'; ++c) {
+        if (metrics.horizontalAdvance(QLatin1Char(c)) != width) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+StatusBar::StatusBar(QWidget& window)
+    : window_(window), fixedPitch_(asciiFixedPitch(statusFont())) {
     // Left edges in pixels; a width of 0 lets the field fit its text.
     positionLabel_ = makeLabel("positionLabel", 0, "00  row=01  col=01  key=00",
                                "last character sent to screen", 0);
@@ -80,10 +99,14 @@ void StatusBar::show(const StatusReading& r) {
 
 void StatusBar::setText(QLabel* label, const std::string& text) {
     const QString shown = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    const qsizetype oldLength = label->text().size();
     if (label->text() == shown) return;
     label->setText(shown);
-    // A field of fixed width keeps it; the others fit their new text.
-    if (label->minimumWidth() != label->maximumWidth()) label->adjustSize();
+    // A field of fixed width keeps it; the others fit their new text. In a fixed-pitch
+    // face a text as long as the one before is as wide, so only a new length is measured:
+    // measuring lays the text out, a good share of what the 15 ms tick costs.
+    const bool sameWidth = fixedPitch_ && oldLength == shown.size();
+    if (label->minimumWidth() != label->maximumWidth() && !sameWidth) label->adjustSize();
 }
 
 void StatusBar::setColour(QLabel* label, std::uint32_t rgb) {

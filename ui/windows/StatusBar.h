@@ -70,6 +70,8 @@ class StatusBar {
     void setShown(QLabel* label, bool shown);
 
     QWidget& window_;
+    // Whether every character the fields show is as wide as every other in their face.
+    const bool fixedPitch_;
     QLabel* positionLabel_;
     QLabel* rxAgeLabel_;
     QLabel* txAgeLabel_;

@@ -40,6 +40,23 @@ TEST_F(StatusLine, ElapsedTimesSinceReceiveAndSend) {
     }
 }
 
+TEST_F(StatusLine, FieldsThatFitTheirTextKeepFittingIt) {
+    const QLabel* fitting[] = {status().positionLabel(), status().rxAgeLabel(),
+                               status().txAgeLabel(), status().mouseCellLabel()};
+    const std::uint32_t ages[] = {7, 999, 1000, 60999, 5};
+    for (std::uint32_t ms : ages) {
+        t().noteReceived(clock.ticks() - ms);
+        t().noteSent(clock.ticks() - ms);
+        receive("Wi\r\n");
+        session().onDrainTick();
+        session().onPollTick();
+        for (const QLabel* label : fitting) {
+            SCOPED_TRACE(label->objectName().toStdString() + " " + std::to_string(ms));
+            EXPECT_EQ(label->width(), label->sizeHint().width());
+        }
+    }
+}
+
 TEST_F(StatusLine, RingFillAndItsColour) {
     const std::vector<std::uint8_t> bytes(65535, 'x');
     const QColor silver(192, 192, 192), aqua(0, 255, 255), yellow(255, 255, 0), red(255, 0, 0);
