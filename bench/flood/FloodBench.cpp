@@ -14,7 +14,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QDialog>
 #include <QEventLoop>
 #include <QTimer>
 #include <chrono>
@@ -25,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "../QuietServices.h"
 #include "../drain/Streams.h"
 #include "../graphics/GraphicsStream.h"
 #include "core/CaptureSink.h"
@@ -44,23 +44,6 @@ constexpr double kLineRate = 92160.0;  // 921,600 baud, 10 bits a byte
 // How often the benchmark looks whether the flood is through; seldom enough that its own
 // wake-ups hardly count in the CPU figures.
 constexpr int kWatchMs = 20;
-
-class QuietServices : public UiServices {
-  public:
-    void showMessage(const QString& text) override {
-        std::fprintf(stderr, "message: %s\n", text.toLocal8Bit().constData());
-    }
-    bool askText(const QString&, const QString&, QString&) override { return false; }
-    void bell() override {}
-    bool shiftHeld() override { return false; }
-    QStringList serialPortNames() override { return {}; }
-    bool runDialog(QDialog&) override { return false; }
-    std::optional<QFont> chooseFont(const QFont&) override { return std::nullopt; }
-    QString saveFileName(const QString&, const QString&, const QStringList&) override { return {}; }
-    QString openFileName(const QString&, const QString&, const QStringList&) override { return {}; }
-    bool askYesNo(const QString&, const QString&) override { return false; }
-    QString clipboardText() override { return {}; }
-};
 
 // FNV-1a over every byte shown: the same sum on the window as on the road means the same
 // bytes in the same order.

@@ -17,35 +17,13 @@
 #include <map>
 #include <string>
 
+#include "../QuietServices.h"
 #include "serial/ConnectRules.h"
 #include "support/EchoHost.h"
 #include "ui/app/Program.h"
 
 namespace tarvik {
 namespace {
-
-class BenchServices final : public UiServices {
-  public:
-    explicit BenchServices(QString file) : file_(std::move(file)) {}
-    void showMessage(const QString& text) override {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-    }
-    bool askText(const QString&, const QString&, QString&) override { return false; }
-    void bell() override {}
-    bool shiftHeld() override { return false; }
-    QStringList serialPortNames() override { return {}; }
-    bool runDialog(QDialog&) override { return false; }
-    std::optional<QFont> chooseFont(const QFont&) override { return std::nullopt; }
-    QString saveFileName(const QString&, const QString&, const QStringList&) override { return {}; }
-    QString openFileName(const QString&, const QString&, const QStringList&) override {
-        return file_;
-    }
-    bool askYesNo(const QString&, const QString&) override { return false; }
-    QString clipboardText() override { return {}; }
-
-  private:
-    QString file_;
-};
 
 std::string basicProgram(int lines) {
     std::string text;
@@ -70,7 +48,8 @@ int run(bool redraw, int lines) {
     int master = -1, slave = -1;
     char name[256] = {};
     if (::openpty(&master, &slave, name, nullptr, nullptr) != 0) return 2;
-    BenchServices services(path);
+    bench::QuietServices services;
+    services.openFile = path;
     MonotonicClock clock;
     Program program(services, clock, {.startTimers = true, .watchDevices = false});
     Session& session = program.session();

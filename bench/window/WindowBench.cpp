@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDialog>
 
+#include "../QuietServices.h"
 #include "../drain/Streams.h"
 #include "core/Clock.h"
 #include "ui/app/Program.h"
@@ -16,23 +16,9 @@ namespace {
 // 921600 baud, 10 bits a byte.
 constexpr double kFastestLineBytesPerSecond = 92160.0;
 
-class QuietServices : public UiServices {
-  public:
-    void showMessage(const QString&) override {}
-    bool askText(const QString&, const QString&, QString&) override { return false; }
-    std::optional<QFont> chooseFont(const QFont&) override { return std::nullopt; }
-    void bell() override {}
-    bool shiftHeld() override { return false; }
-    QStringList serialPortNames() override { return {}; }
-    bool runDialog(QDialog&) override { return false; }
-    QString saveFileName(const QString&, const QString&, const QStringList&) override { return {}; }
-    QString openFileName(const QString&, const QString&, const QStringList&) override { return {}; }
-    bool askYesNo(const QString&, const QString&) override { return false; }
-    QString clipboardText() override { return {}; }
-};
-
 void Flood(benchmark::State& state, StreamKind kind, bool commandWindowShown) {
     QuietServices services;
+    services.printMessages = false;
     MonotonicClock clock;
     Program program(services, clock, {.startTimers = false, .watchDevices = false});
     Session& session = program.session();
