@@ -99,13 +99,13 @@ void StatusBar::show(const StatusReading& r) {
 
 void StatusBar::setText(QLabel* label, const std::string& text) {
     const QString shown = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-    const qsizetype oldLength = label->text().size();
-    if (label->text() == shown) return;
+    const QString old = label->text();
+    if (old == shown) return;
     label->setText(shown);
     // A field of fixed width keeps it; the others fit their new text. In a fixed-pitch
     // face a text as long as the one before is as wide, so only a new length is measured:
     // measuring lays the text out, a good share of what the 15 ms tick costs.
-    const bool sameWidth = fixedPitch_ && oldLength == shown.size();
+    const bool sameWidth = fixedPitch_ && old.size() == shown.size();
     if (label->minimumWidth() != label->maximumWidth() && !sameWidth) label->adjustSize();
 }
 
