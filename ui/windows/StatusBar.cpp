@@ -1,7 +1,5 @@
 #include "ui/windows/StatusBar.h"
 
-#include <QFontMetrics>
-
 #include "core/StatusText.h"
 #include "ui/windows/StatusFont.h"
 
@@ -14,24 +12,8 @@ void setBackground(QWidget* widget, QColor colour) {
     widget->setAutoFillBackground(true);
 }
 
-namespace {
-
-// Whether every printable ASCII character, all that the fields show, is as wide as every
-// other. Asked of the metrics, not of the face's own claim, which fontconfig often leaves
-// out for monospaced faces.
-bool asciiFixedPitch(const QFont& font) {
-    const QFontMetrics metrics(font);
-    const int width = metrics.horizontalAdvance(QLatin1Char(' '));
-    for (char c = '!'; c <= '~'; ++c) {
-        if (metrics.horizontalAdvance(QLatin1Char(c)) != width) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 StatusBar::StatusBar(QWidget& window)
-    : window_(window), fixedPitch_(asciiFixedPitch(statusFont())) {
+    : window_(window), glyphs_(statusFont(), window.palette().color(QPalette::WindowText)) {
     // Left edges in pixels; a width of 0 lets the field fit its text.
     positionLabel_ = makeLabel("positionLabel", 0, "00  row=01  col=01  key=00",
                                "last character sent to screen", 0);
@@ -54,7 +36,8 @@ StatusBar::StatusBar(QWidget& window)
 
 QLabel* StatusBar::makeLabel(const char* name, int left, const char* caption, const char* hint,
                              int fixedWidth) {
-    auto* label = new QLabel(QLatin1String(caption), &window_);
+    auto* label = new StatusField(QLatin1String(caption), glyphs_, &window_);
+    label->setTextFormat(Qt::PlainText);
     label->setObjectName(QLatin1String(name));
     label->setFont(statusFont());
     label->setAlignment(Qt::AlignCenter);
@@ -105,7 +88,7 @@ void StatusBar::setText(QLabel* label, const std::string& text) {
     // A field of fixed width keeps it; the others fit their new text. In a fixed-pitch
     // face a text as long as the one before is as wide, so only a new length is measured:
     // measuring lays the text out, a good share of what the 15 ms tick costs.
-    const bool sameWidth = fixedPitch_ && old.size() == shown.size();
+    const bool sameWidth = glyphs_.fixedPitch() && old.size() == shown.size();
     if (label->minimumWidth() != label->maximumWidth() && !sameWidth) label->adjustSize();
 }
 

@@ -20,6 +20,8 @@
 #include <cstdint>
 #include <string>
 
+#include "ui/windows/StatusField.h"
+
 namespace tarvik {
 
 // Everything the status line shows, read at one moment.
@@ -70,8 +72,7 @@ class StatusBar {
     void setShown(QLabel* label, bool shown);
 
     QWidget& window_;
-    // Whether every character the fields show is as wide as every other in their face.
-    const bool fixedPitch_;
+    const StatusGlyphs glyphs_;
     QLabel* positionLabel_;
     QLabel* rxAgeLabel_;
     QLabel* txAgeLabel_;

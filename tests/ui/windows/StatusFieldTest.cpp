@@ -1,0 +1,84 @@
+// The status field draws exactly what a plain label of the same settings draws, whether
+// it takes its own way or the label's.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QLabel>
+
+#include "ui/windows/StatusField.h"
+#include "ui/windows/StatusFont.h"
+
+namespace tarvik::testing {
+namespace {
+
+void setUp(QLabel& label, const QFont& font, QColor ink, QColor background, QSize size) {
+    label.setTextFormat(Qt::PlainText);
+    label.setAlignment(Qt::AlignCenter);
+    label.setFont(font);
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::WindowText, ink);
+    palette.setColor(QPalette::Window, background);
+    label.setPalette(palette);
+    label.setAutoFillBackground(true);
+    label.resize(size);
+}
+
+QImage rendered(QLabel& label) {
+    QImage image(label.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    label.render(&image);
+    return image;
+}
+
+TEST(StatusField, DrawsTheVeryPixelsOfALabel) {
+    const StatusGlyphs glyphs(statusFont(), Qt::black);
+    ASSERT_TRUE(glyphs.usable()) << "the status face draws as a label would only slowly";
+    QFont bold = statusFont();
+    bold.setBold(true);
+    const struct {
+        const char* text;
+        QFont font;
+        QColor ink;
+        QColor background;
+        QSize size;
+        bool ownWay;
+    } cases[] = {
+        {"41  row=24  col=17  key=0D", statusFont(), Qt::black, Qt::lightGray, {180, 14}, true},
+        {"41  row=24  col=17  key=0D", statusFont(), Qt::black, Qt::lightGray, {181, 15}, true},
+        {"007ms", statusFont(), Qt::black, Qt::white, {35, 17}, true},
+        {"99%", statusFont(), Qt::black, Qt::red, {35, 14}, true},
+        {"[000123]", statusFont(), Qt::black, Qt::cyan, {70, 14}, true},
+        {">1min", statusFont(), Qt::black, Qt::white, {36, 14}, true},
+        // Wider than its field: both cut it off alike.
+        {"a text much wider than its field", statusFont(), Qt::black, Qt::white, {40, 14}, true},
+        // Not printable ASCII, another face, another ink: the label draws it.
+        {"12\xb5s", statusFont(), Qt::black, Qt::white, {40, 14}, false},
+        {"online", bold, Qt::black, Qt::green, {70, 14}, false},
+        {"online", statusFont(), Qt::blue, Qt::green, {70, 14}, false},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromLatin1(c.text);
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(glyphs.covers(text, c.font, c.ink), c.ownWay);
+        StatusField field(text, glyphs, nullptr);
+        QLabel label(text);
+        setUp(field, c.font, c.ink, c.background, c.size);
+        setUp(label, c.font, c.ink, c.background, c.size);
+        EXPECT_TRUE(rendered(field) == rendered(label));
+    }
+}
+
+TEST(StatusField, OnlyAFixedPitchFaceIsDrawnItsOwnWay) {
+    QFont proportional(QStringLiteral("DejaVu Sans"));
+    proportional.setStyleHint(QFont::SansSerif);
+    proportional.setPixelSize(11);
+    const StatusGlyphs fixed(statusFont(), Qt::black);
+    const StatusGlyphs varying(proportional, Qt::black);
+    EXPECT_TRUE(fixed.fixedPitch());
+    EXPECT_FALSE(varying.fixedPitch());
+    EXPECT_FALSE(varying.usable());
+    EXPECT_FALSE(varying.covers(QStringLiteral("0"), proportional, Qt::black));
+}
+
+}  // namespace
+}  // namespace tarvik::testing

@@ -1,0 +1,117 @@
+#include "ui/windows/StatusField.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace tarvik {
+
+namespace {
+
+// Texts that hold every character drawn this way, one as the status line shows it.
+constexpr const char* kSamples[] = {
+    "0123456789",
+    "41  row=24  col=17  key=0D",
+    " !\"#$%&'()*+,-./:;<=>?@",
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZ",
+    "[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~",
+};
+
+QImage blankImage(QSize size, QColor background) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(background);
+    return image;
+}
+
+}  // namespace
+
+StatusGlyphs::StatusGlyphs(const QFont& font, QColor ink) : font_(font), ink_(ink) {
+    const QFontMetricsF metrics(font);
+    const qreal width = metrics.horizontalAdvance(QLatin1Char(kFirst));
+    fixedPitch_ = true;
+    for (char c = kFirst; c <= kLast; ++c) {
+        if (metrics.horizontalAdvance(QLatin1Char(c)) != width) fixedPitch_ = false;
+    }
+    if (!fixedPitch_ || width <= 0) return;
+    // Text positions are kept in 64ths of a pixel; so are these, so that each character
+    // falls on the very position, and so the very pixels, it takes in a laid-out line.
+    advance_ = qRound(width * 64);
+    lineHeight_ = metrics.height();
+    for (char c = kFirst; c <= kLast; ++c) {
+        QStaticText& glyph = glyphs_[static_cast<std::size_t>(c - kFirst)];
+        glyph.setText(QString(QLatin1Char(c)));
+        glyph.setTextFormat(Qt::PlainText);
+        glyph.prepare(QTransform(), font);
+    }
+    usable_ = drawsAsLabel();
+}
+
+bool StatusGlyphs::drawsAsLabel() const {
+    QLabel label;
+    label.setFont(font_);
+    label.setAlignment(Qt::AlignCenter);
+    label.setTextFormat(Qt::PlainText);
+    QPalette palette = label.palette();
+    const QColor background(0, 255, 255);
+    palette.setColor(QPalette::WindowText, ink_);
+    palette.setColor(QPalette::Window, background);
+    label.setPalette(palette);
+    label.setAutoFillBackground(true);
+    for (const char* sample : kSamples) {
+        const QString text = QLatin1String(sample);
+        label.setText(text);
+        const int textWidth = static_cast<int>(text.size() * advance_ + 63) / 64;
+        // Both parities of the room left over, and of the height, centre differently.
+        for (const QSize size : {QSize(textWidth + 6, 14), QSize(textWidth + 7, 15),
+                                 label.sizeHint(), label.sizeHint() + QSize(1, 1)}) {
+            label.resize(size);
+            QImage asLabel = blankImage(size, Qt::white);
+            label.render(&asLabel);
+            QImage asGlyphs = blankImage(size, background);
+            QPainter painter(&asGlyphs);
+            draw(painter, label.contentsRect(), text);
+            painter.end();
+            if (asLabel != asGlyphs) return false;
+        }
+    }
+    return true;
+}
+
+bool StatusGlyphs::covers(const QString& text, const QFont& font, QColor ink) const {
+    if (!usable_ || ink != ink_ || font != font_) return false;
+    for (const QChar c : text) {
+        if (c.unicode() < kFirst || c.unicode() > kLast) return false;
+    }
+    return true;
+}
+
+void StatusGlyphs::draw(QPainter& painter, const QRect& box, const QString& text) const {
+    const qreal width = static_cast<qreal>(text.size() * advance_) / 64;
+    const auto left = static_cast<int>((box.x() + (box.width() - width) / 2) * 64);
+    const qreal top = box.y() + (box.height() - lineHeight_) / 2;
+    painter.setFont(font_);
+    painter.setPen(ink_);
+    int at = left;
+    for (const QChar c : text) {
+        if (c != QLatin1Char(' ')) {
+            painter.drawStaticText(QPointF(static_cast<qreal>(at) / 64, top),
+                                   glyphs_[static_cast<std::size_t>(c.unicode() - kFirst)]);
+        }
+        at += advance_;
+    }
+}
+
+StatusField::StatusField(const QString& text, const StatusGlyphs& glyphs, QWidget* parent)
+    : QLabel(text, parent), glyphs_(glyphs) {}
+
+void StatusField::paintEvent(QPaintEvent* event) {
+    const bool plain = isEnabled() && frameWidth() == 0 && margin() == 0 &&
+                       alignment() == Qt::AlignCenter && textFormat() == Qt::PlainText;
+    if (!plain || !glyphs_.covers(text(), font(), palette().color(foregroundRole()))) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    glyphs_.draw(painter, contentsRect(), text());
+}
+
+}  // namespace tarvik

@@ -1,0 +1,60 @@
+// A field of the status line: a label whose text is drawn character by character from
+// texts laid out once, instead of being laid out and shaped again on every repaint. The
+// status line repaints several fields every 15 ms, and laying out their texts was most of
+// what that cost.
+//
+// This is used only where it gives the very pixels the label would draw itself:
+// StatusGlyphs checks that once, by drawing sample texts both ways. In a face that is not
+// fixed-pitch, or for any text, colour or font it was not made for, the field draws as the
+// plain label it is.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QStaticText>
+#include <QLabel>
+#include <array>
+
+namespace tarvik {
+
+class StatusGlyphs {
+  public:
+    // The printable ASCII characters in `font`, to be drawn in `ink`.
+    StatusGlyphs(const QFont& font, QColor ink);
+
+    // Whether every printable ASCII character is as wide as every other in the face.
+    bool fixedPitch() const { return fixedPitch_; }
+    // Whether draw() gives the same pixels as the label itself.
+    bool usable() const { return usable_; }
+
+    // Whether draw() can show `text` in `font` and `ink`.
+    bool covers(const QString& text, const QFont& font, QColor ink) const;
+    // Draws `text` centred in `box`, as a centred label's text is.
+    void draw(QPainter& painter, const QRect& box, const QString& text) const;
+
+  private:
+    static constexpr char kFirst = ' ';
+    static constexpr char kLast = '~';
+    bool drawsAsLabel() const;
+
+    QFont font_;
+    QColor ink_;
+    bool fixedPitch_ = false;
+    bool usable_ = false;
+    int advance_ = 0;  // in 64ths of a pixel
+    qreal lineHeight_ = 0;
+    std::array<QStaticText, kLast - kFirst + 1> glyphs_;
+};
+
+class StatusField : public QLabel {
+  public:
+    StatusField(const QString& text, const StatusGlyphs& glyphs, QWidget* parent);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    const StatusGlyphs& glyphs_;
+};
+
+}  // namespace tarvik
