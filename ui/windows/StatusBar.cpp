@@ -5,13 +5,6 @@
 
 namespace tarvik {
 
-void setBackground(QWidget* widget, QColor colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
 StatusBar::StatusBar(QWidget& window)
     : window_(window), glyphs_(statusFont(), window.palette().color(QPalette::WindowText)) {
     // Left edges in pixels; a width of 0 lets the field fit its text.
@@ -28,26 +21,18 @@ StatusBar::StatusBar(QWidget& window)
         makeLabel("pasteLabel", 490, "[000000]", "number of characters queued in paste buffer", 70);
     mouseCellLabel_ = makeLabel("mouseCellLabel", 574, "(00,00)", nullptr, 0);
 
-    setBackground(onlineLabel_, QColor(0, 255, 0));
-    setBackground(loggingLabel_, QColor(255, 255, 0));
-    setBackground(pasteLabel_, QColor(0, 255, 255));
-    setBackground(ringFillLabel_, QColor(192, 192, 192));
+    onlineLabel_->showBackground(QColor(0, 255, 0));
+    loggingLabel_->showBackground(QColor(255, 255, 0));
+    pasteLabel_->showBackground(QColor(0, 255, 255));
+    ringFillLabel_->showBackground(QColor(192, 192, 192));
 }
 
-QLabel* StatusBar::makeLabel(const char* name, int left, const char* caption, const char* hint,
-                             int fixedWidth) {
-    auto* label = new StatusField(QLatin1String(caption), glyphs_, &window_);
-    label->setTextFormat(Qt::PlainText);
+StatusField* StatusBar::makeLabel(const char* name, int left, const char* caption, const char* hint,
+                                  int fixedWidth) {
+    auto* label = new StatusField(caption, glyphs_, fixedWidth, &window_);
     label->setObjectName(QLatin1String(name));
-    label->setFont(statusFont());
-    label->setAlignment(Qt::AlignCenter);
     if (hint != nullptr) label->setToolTip(QLatin1String(hint));
     label->move(left, 0);
-    if (fixedWidth > 0) {
-        label->setFixedSize(fixedWidth, 14);
-    } else {
-        label->adjustSize();
-    }
     label->setMouseTracking(true);
     label->installEventFilter(&window_);
     return label;
@@ -65,36 +50,19 @@ int StatusBar::right() const {
 }
 
 void StatusBar::show(const StatusReading& r) {
-    setText(positionLabel_, cursorStatusText(r.lastShown, r.cursorRow, r.cursorCol, r.lastKey));
-    setText(rxAgeLabel_, elapsedText(r.msSinceReceive));
+    positionLabel_->showText(cursorStatusText(r.lastShown, r.cursorRow, r.cursorCol, r.lastKey));
+    rxAgeLabel_->showText(elapsedText(r.msSinceReceive));
     setShown(rxAgeLabel_, !r.offline);
-    setText(txAgeLabel_, elapsedText(r.msSinceSend));
+    txAgeLabel_->showText(elapsedText(r.msSinceSend));
     setShown(txAgeLabel_, !r.offline);
-    setText(ringFillLabel_, ringFillText(r.ringFillPercent));
-    setColour(ringFillLabel_, ringFillColour(r.ringFillPercent));
+    ringFillLabel_->showText(ringFillText(r.ringFillPercent));
+    ringFillLabel_->showBackground(QColor(static_cast<QRgb>(ringFillColour(r.ringFillPercent))));
     setShown(onlineLabel_, !r.offline);
     setShown(loggingLabel_, r.logging);
-    setText(pasteLabel_, pasteQueueText(r.pasteSize, r.pastePos));
-    setColour(pasteLabel_, pasteModeColour(r.msSinceSync));
+    pasteLabel_->showText(pasteQueueText(r.pasteSize, r.pastePos));
+    pasteLabel_->showBackground(QColor(static_cast<QRgb>(pasteModeColour(r.msSinceSync))));
     setShown(pasteLabel_, r.pastePos != 0);
-    setText(mouseCellLabel_, mouseCellText(r.mouseCol, r.mouseRow));
-}
-
-void StatusBar::setText(QLabel* label, const std::string& text) {
-    const QString shown = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-    const QString old = label->text();
-    if (old == shown) return;
-    label->setText(shown);
-    // A field of fixed width keeps it; the others fit their new text. In a fixed-pitch
-    // face a text as long as the one before is as wide, so only a new length is measured:
-    // measuring lays the text out, a good share of what the 15 ms tick costs.
-    const bool sameWidth = glyphs_.fixedPitch() && old.size() == shown.size();
-    if (label->minimumWidth() != label->maximumWidth() && !sameWidth) label->adjustSize();
-}
-
-void StatusBar::setColour(QLabel* label, std::uint32_t rgb) {
-    const QColor colour(static_cast<QRgb>(rgb));
-    if (label->palette().color(QPalette::Window) != colour) setBackground(label, colour);
+    mouseCellLabel_->showText(mouseCellText(r.mouseCol, r.mouseRow));
 }
 
 void StatusBar::setShown(QLabel* label, bool shown) {

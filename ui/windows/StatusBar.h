@@ -11,7 +11,8 @@
 //   mouseCellLabel  the cell under the pointer
 //
 // Each field is written only when its text, colour or visibility changed, so a status
-// update that changes nothing repaints nothing.
+// update that changes nothing repaints nothing. The fields are StatusFields, shown to the
+// rest of the program as the labels they are.
 #pragma once
 
 #include <QLabel>
@@ -65,25 +66,20 @@ class StatusBar {
     std::array<QLabel*, 8> labels() const;
 
   private:
-    QLabel* makeLabel(const char* name, int left, const char* caption, const char* hint,
-                      int fixedWidth);
-    void setText(QLabel* label, const std::string& text);
-    void setColour(QLabel* label, std::uint32_t rgb);
+    StatusField* makeLabel(const char* name, int left, const char* caption, const char* hint,
+                           int fixedWidth);
     void setShown(QLabel* label, bool shown);
 
     QWidget& window_;
     const StatusGlyphs glyphs_;
-    QLabel* positionLabel_;
-    QLabel* rxAgeLabel_;
-    QLabel* txAgeLabel_;
-    QLabel* ringFillLabel_;
-    QLabel* onlineLabel_;
-    QLabel* loggingLabel_;
-    QLabel* pasteLabel_;
-    QLabel* mouseCellLabel_;
+    StatusField* positionLabel_;
+    StatusField* rxAgeLabel_;
+    StatusField* txAgeLabel_;
+    StatusField* ringFillLabel_;
+    StatusField* onlineLabel_;
+    StatusField* loggingLabel_;
+    StatusField* pasteLabel_;
+    StatusField* mouseCellLabel_;
 };
-
-// Fills the widget's background with `colour`.
-void setBackground(QWidget* widget, QColor colour);
 
 }  // namespace tarvik

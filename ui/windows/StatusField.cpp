@@ -100,8 +100,40 @@ void StatusGlyphs::draw(QPainter& painter, const QRect& box, const QString& text
     }
 }
 
-StatusField::StatusField(const QString& text, const StatusGlyphs& glyphs, QWidget* parent)
-    : QLabel(text, parent), glyphs_(glyphs) {}
+StatusField::StatusField(std::string_view text, const StatusGlyphs& glyphs, int fixedWidth,
+                         QWidget* parent)
+    : QLabel(parent), glyphs_(glyphs), fitsText_(fixedWidth == 0), shown_(text) {
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignCenter);
+    setFont(glyphs.font());
+    setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    // A field that fits its text is still of fixed size between texts, so that a new text
+    // asks no layout of the window.
+    setFixedSize(fitsText_ ? sizeHint() : QSize(fixedWidth, 14));
+}
+
+void StatusField::showText(std::string_view text) {
+    if (text == shown_) return;
+    // In a fixed-pitch face a text as long as the one before is as wide, so only a new
+    // length is measured: measuring lays the text out.
+    const bool sameWidth = glyphs_.fixedPitch() && text.size() == shown_.size();
+    shown_ = text;
+    setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    if (fitsText_ && !sameWidth) setFixedSize(sizeHint());
+}
+
+void StatusField::showBackground(QColor background) {
+    if (background == shownBackground_) return;
+    shownBackground_ = background;
+    setBackground(this, background);
+}
+
+void setBackground(QWidget* widget, QColor colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
 
 void StatusField::paintEvent(QPaintEvent* event) {
     const bool plain = isEnabled() && frameWidth() == 0 && margin() == 0 &&

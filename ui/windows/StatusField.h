@@ -11,9 +11,11 @@
 
 #include <QColor>
 #include <QFont>
-#include <QStaticText>
 #include <QLabel>
+#include <QStaticText>
 #include <array>
+#include <string>
+#include <string_view>
 
 namespace tarvik {
 
@@ -22,6 +24,7 @@ class StatusGlyphs {
     // The printable ASCII characters in `font`, to be drawn in `ink`.
     StatusGlyphs(const QFont& font, QColor ink);
 
+    const QFont& font() const { return font_; }
     // Whether every printable ASCII character is as wide as every other in the face.
     bool fixedPitch() const { return fixedPitch_; }
     // Whether draw() gives the same pixels as the label itself.
@@ -48,13 +51,24 @@ class StatusGlyphs {
 
 class StatusField : public QLabel {
   public:
-    StatusField(const QString& text, const StatusGlyphs& glyphs, QWidget* parent);
+    // A field `fixedWidth` wide, or as wide as its text when that is 0.
+    StatusField(std::string_view text, const StatusGlyphs& glyphs, int fixedWidth, QWidget* parent);
+
+    // Shows the Latin-1 `text`, or `background`; a field shown as it is stays untouched.
+    void showText(std::string_view text);
+    void showBackground(QColor background);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
     const StatusGlyphs& glyphs_;
+    const bool fitsText_;
+    std::string shown_;
+    QColor shownBackground_;
 };
+
+// Fills the widget's background with `colour`.
+void setBackground(QWidget* widget, QColor colour);
 
 }  // namespace tarvik

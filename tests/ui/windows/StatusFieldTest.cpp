@@ -20,7 +20,7 @@ void setUp(QLabel& label, const QFont& font, QColor ink, QColor background, QSiz
     palette.setColor(QPalette::Window, background);
     label.setPalette(palette);
     label.setAutoFillBackground(true);
-    label.resize(size);
+    label.setFixedSize(size);
 }
 
 QImage rendered(QLabel& label) {
@@ -60,7 +60,7 @@ TEST(StatusField, DrawsTheVeryPixelsOfALabel) {
         const QString text = QString::fromLatin1(c.text);
         SCOPED_TRACE(c.text);
         EXPECT_EQ(glyphs.covers(text, c.font, c.ink), c.ownWay);
-        StatusField field(text, glyphs, nullptr);
+        StatusField field(c.text, glyphs, c.size.width(), nullptr);
         QLabel label(text);
         setUp(field, c.font, c.ink, c.background, c.size);
         setUp(label, c.font, c.ink, c.background, c.size);
