@@ -6,7 +6,9 @@
 namespace tarvik {
 
 StatusBar::StatusBar(QWidget& window)
-    : window_(window), glyphs_(statusFont(), window.palette().color(QPalette::WindowText)) {
+    : window_(window),
+      glyphs_(statusFont(), window.palette().color(QPalette::WindowText),
+              window.devicePixelRatioF()) {
     // Left edges in pixels; a width of 0 lets the field fit its text.
     positionLabel_ = makeLabel("positionLabel", 0, "00  row=01  col=01  key=00",
                                "last character sent to screen", 0);

@@ -16,15 +16,17 @@ constexpr const char* kSamples[] = {
     "[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~",
 };
 
-QImage blankImage(QSize size, QColor background) {
-    QImage image(size, QImage::Format_RGB32);
+QImage blankImage(QSize size, qreal pixelRatio, QColor background) {
+    QImage image(size * pixelRatio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(pixelRatio);
     image.fill(background);
     return image;
 }
 
 }  // namespace
 
-StatusGlyphs::StatusGlyphs(const QFont& font, QColor ink) : font_(font), ink_(ink) {
+StatusGlyphs::StatusGlyphs(const QFont& font, QColor ink, qreal pixelRatio)
+    : font_(font), ink_(ink), pixelRatio_(pixelRatio) {
     const QFontMetricsF metrics(font);
     const qreal width = metrics.horizontalAdvance(QLatin1Char(kFirst));
     fixedPitch_ = true;
@@ -64,9 +66,9 @@ bool StatusGlyphs::drawsAsLabel() const {
         for (const QSize size : {QSize(textWidth + 6, 14), QSize(textWidth + 7, 15),
                                  label.sizeHint(), label.sizeHint() + QSize(1, 1)}) {
             label.resize(size);
-            QImage asLabel = blankImage(size, Qt::white);
+            QImage asLabel = blankImage(size, pixelRatio_, Qt::white);
             label.render(&asLabel);
-            QImage asGlyphs = blankImage(size, background);
+            QImage asGlyphs = blankImage(size, pixelRatio_, background);
             QPainter painter(&asGlyphs);
             draw(painter, label.contentsRect(), text);
             painter.end();
@@ -76,8 +78,9 @@ bool StatusGlyphs::drawsAsLabel() const {
     return true;
 }
 
-bool StatusGlyphs::covers(const QString& text, const QFont& font, QColor ink) const {
-    if (!usable_ || ink != ink_ || font != font_) return false;
+bool StatusGlyphs::covers(const QString& text, const QFont& font, QColor ink,
+                          qreal pixelRatio) const {
+    if (!usable_ || ink != ink_ || font != font_ || pixelRatio != pixelRatio_) return false;
     for (const QChar c : text) {
         if (c.unicode() < kFirst || c.unicode() > kLast) return false;
     }
@@ -138,7 +141,8 @@ void setBackground(QWidget* widget, QColor colour) {
 void StatusField::paintEvent(QPaintEvent* event) {
     const bool plain = isEnabled() && frameWidth() == 0 && margin() == 0 &&
                        alignment() == Qt::AlignCenter && textFormat() == Qt::PlainText;
-    if (!plain || !glyphs_.covers(text(), font(), palette().color(foregroundRole()))) {
+    if (!plain ||
+        !glyphs_.covers(text(), font(), palette().color(foregroundRole()), devicePixelRatioF())) {
         QLabel::paintEvent(event);
         return;
     }

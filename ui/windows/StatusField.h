@@ -5,8 +5,8 @@
 //
 // This is used only where it gives the very pixels the label would draw itself:
 // StatusGlyphs checks that once, by drawing sample texts both ways. In a face that is not
-// fixed-pitch, or for any text, colour or font it was not made for, the field draws as the
-// plain label it is.
+// fixed-pitch, or for any text, colour, font or screen scale it was not made for, the field
+// draws as the plain label it is.
 #pragma once
 
 #include <QColor>
@@ -21,8 +21,9 @@ namespace tarvik {
 
 class StatusGlyphs {
   public:
-    // The printable ASCII characters in `font`, to be drawn in `ink`.
-    StatusGlyphs(const QFont& font, QColor ink);
+    // The printable ASCII characters in `font`, to be drawn in `ink` on a screen of
+    // `pixelRatio` device pixels to the pixel.
+    StatusGlyphs(const QFont& font, QColor ink, qreal pixelRatio = 1);
 
     const QFont& font() const { return font_; }
     // Whether every printable ASCII character is as wide as every other in the face.
@@ -30,8 +31,8 @@ class StatusGlyphs {
     // Whether draw() gives the same pixels as the label itself.
     bool usable() const { return usable_; }
 
-    // Whether draw() can show `text` in `font` and `ink`.
-    bool covers(const QString& text, const QFont& font, QColor ink) const;
+    // Whether draw() can show `text` in `font` and `ink` at `pixelRatio`.
+    bool covers(const QString& text, const QFont& font, QColor ink, qreal pixelRatio) const;
     // Draws `text` centred in `box`, as a centred label's text is.
     void draw(QPainter& painter, const QRect& box, const QString& text) const;
 
@@ -42,6 +43,7 @@ class StatusGlyphs {
 
     QFont font_;
     QColor ink_;
+    qreal pixelRatio_;
     bool fixedPitch_ = false;
     bool usable_ = false;
     int advance_ = 0;  // in 64ths of a pixel

@@ -59,7 +59,7 @@ TEST(StatusField, DrawsTheVeryPixelsOfALabel) {
     for (const auto& c : cases) {
         const QString text = QString::fromLatin1(c.text);
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(glyphs.covers(text, c.font, c.ink), c.ownWay);
+        EXPECT_EQ(glyphs.covers(text, c.font, c.ink, 1), c.ownWay);
         StatusField field(c.text, glyphs, c.size.width(), nullptr);
         QLabel label(text);
         setUp(field, c.font, c.ink, c.background, c.size);
@@ -75,9 +75,13 @@ TEST(StatusField, OnlyAFixedPitchFaceIsDrawnItsOwnWay) {
     const StatusGlyphs fixed(statusFont(), Qt::black);
     const StatusGlyphs varying(proportional, Qt::black);
     EXPECT_TRUE(fixed.fixedPitch());
+    // On screens of more device pixels to the pixel, too, the check finds the same pixels.
+    for (const qreal ratio : {1.5, 2.0}) {
+        EXPECT_TRUE(StatusGlyphs(statusFont(), Qt::black, ratio).usable()) << ratio;
+    }
     EXPECT_FALSE(varying.fixedPitch());
     EXPECT_FALSE(varying.usable());
-    EXPECT_FALSE(varying.covers(QStringLiteral("0"), proportional, Qt::black));
+    EXPECT_FALSE(varying.covers(QStringLiteral("0"), proportional, Qt::black, 1));
 }
 
 }  // namespace
