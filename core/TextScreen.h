@@ -83,6 +83,11 @@ class TextScreen {
         if (capture_ != nullptr) capture_->put(b);
     }
 
+    static constexpr std::uint8_t kBackspace = 8;
+    static constexpr std::uint8_t kTab = 9;
+    static constexpr std::uint8_t kLineFeed = 10;
+    static constexpr std::uint8_t kCarriageReturn = 13;
+
     // put for BS, HT, LF and CR, the controls that move the cursor; inline for the
     // receive road, which calls them by the byte.
     void backspace() {
@@ -118,11 +123,6 @@ class TextScreen {
     static int glyphVariant(std::uint8_t style) {
         return (style & kStyleBold) | ((style & kStyleUnderline) >> 1);
     }
-    static constexpr std::uint8_t kBackspace = 8;
-    static constexpr std::uint8_t kTab = 9;
-    static constexpr std::uint8_t kLineFeed = 10;
-    static constexpr std::uint8_t kCarriageReturn = 13;
-
     void tab();
     // Out of line: the wrap in putPrintable calls it, and inlined it would crowd the loop
     // that draws text.

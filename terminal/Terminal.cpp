@@ -95,17 +95,17 @@ std::size_t Terminal::drainRound(std::size_t most, std::size_t limit) {
                         continue;
                     }
                     break;
-                case kBackspace:
+                case TextScreen::kBackspace:
                     screen_.backspace();
                     continue;
-                case kTab:
+                case TextScreen::kTab:
                     screen_.horizontalTab();
                     continue;
-                case kLineFeed:
+                case TextScreen::kLineFeed:
                     if (graphics_.swallowingLf()) break;
                     screen_.newLine();
                     continue;
-                case kCarriageReturn:
+                case TextScreen::kCarriageReturn:
                     screen_.carriageReturn();
                     continue;
                 default:

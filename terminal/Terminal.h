@@ -157,11 +157,6 @@ class Terminal : private GraphicsEvents {
     void graphicsStage(std::uint8_t b) {
         for (std::uint8_t g : graphics_.feed(b)) deliver(g);
     }
-    static constexpr std::uint8_t kBackspace = 8;
-    static constexpr std::uint8_t kTab = 9;
-    static constexpr std::uint8_t kLineFeed = 10;
-    static constexpr std::uint8_t kCarriageReturn = 13;
-
     // One stretch of the drain between clock readings: takes about `most` bytes (a
     // sequence read whole may run past them, up to `limit`) and returns how many it took.
     std::size_t drainRound(std::size_t most, std::size_t limit);
