@@ -113,14 +113,19 @@ class SessionFloodTest : public ::testing::Test {
 };
 
 TEST_F(SessionFloodTest, EveryByteArrivesInOrderWhileTheDrainIsSlowerThanTheDevice) {
-    session.terminal().holdBackDrain(16384);
+    // A drain far slower than any device fills the ring however slow this machine is;
+    // then one still slower than a fast device takes the rest.
+    session.terminal().holdBackDrain(256);
     Flooder device(pty.master(), numberedLines(300000));
     const std::size_t total = device.bytes().size();
+    ASSERT_TRUE(runUntil([&] {
+        return session.terminal().ring().highWater() == ReceiveRing::kSize - 1;
+    })) << "the ring ran full, so the rest waited in the driver";
+    EXPECT_LT(sink.shown.size(), total);
+    session.terminal().holdBackDrain(16384);
     ASSERT_TRUE(runUntil([&] { return sink.shown.size() >= total; })) << sink.shown.size();
     EXPECT_EQ(sink.shown, device.bytes());
     EXPECT_EQ(session.terminal().ring().totalFilled(), total);
-    EXPECT_EQ(session.terminal().ring().highWater(), ReceiveRing::kSize - 1)
-        << "the ring ran full, so the rest waited in the driver";
     EXPECT_EQ(services.messages, std::vector<std::string>{});
 }
 
@@ -148,7 +153,7 @@ TEST_F(SessionFloodTest, AFullRingTakesNothingUntilTheDrainMakesRoomThenReadingG
 }
 
 TEST_F(SessionFloodTest, ADisconnectDuringAFloodStillShowsWhatTheRingHolds) {
-    session.terminal().holdBackDrain(4096);
+    session.terminal().holdBackDrain(256);
     Flooder device(pty.master(), numberedLines(4000000));
     // Once the ring has run full, the drain comes at once and makes room again.
     ASSERT_TRUE(
