@@ -15,9 +15,9 @@
 #include <string>
 #include <thread>
 
-#include "core/CaptureSink.h"
 #include "core/Clock.h"
 #include "support/Pty.h"
+#include "support/RecordingSink.h"
 #include "support/ScriptedServices.h"
 #include "ui/session/Session.h"
 
@@ -38,12 +38,6 @@ std::string numberedLines(std::size_t bytes) {
     s.resize(bytes);
     return s;
 }
-
-class RecordingSink : public CaptureSink {
-  public:
-    void put(std::uint8_t b) override { shown += static_cast<char>(b); }
-    std::string shown;
-};
 
 // The device: writes the bytes to the far end of the line as fast as the line takes them,
 // until all are written or it is told to stop.

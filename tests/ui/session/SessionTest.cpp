@@ -8,9 +8,9 @@
 #include <chrono>
 #include <thread>
 
-#include "core/CaptureSink.h"
 #include "core/Clock.h"
 #include "support/Pty.h"
+#include "support/RecordingSink.h"
 #include "support/ScriptedServices.h"
 #include "ui/session/Session.h"
 
@@ -80,12 +80,6 @@ TEST_F(SessionTest, TheBellAndTheEnquiryAnswerGoWhereTheyBelong) {
     EXPECT_EQ(pty.receive(1), "\x06");
 }
 
-class ShownBytes : public CaptureSink {
-  public:
-    void put(std::uint8_t b) override { shown += static_cast<char>(b); }
-    std::string shown;
-};
-
 // The running program's drain under a flood: a drain that ran out of budget is followed by
 // the next one as soon as the event loop has served what came in meanwhile, and never by
 // two at once.
@@ -99,7 +93,7 @@ class SessionFloodDrainTest : public ::testing::Test {
     FakeClock clock{5000};
     Session session{StartupSettings{}, services, clock,
                     Session::Options{.startTimers = true, .watchDevices = false}};
-    ShownBytes sink;
+    RecordingSink sink;
 };
 
 TEST_F(SessionFloodDrainTest, ADrainOutOfBudgetGoesOnRightAfterTheEventLoopsTurn) {
