@@ -131,13 +131,6 @@ void StatusField::showBackground(QColor background) {
     setBackground(this, background);
 }
 
-void setBackground(QWidget* widget, QColor colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
 void StatusField::paintEvent(QPaintEvent* event) {
     const bool plain = isEnabled() && frameWidth() == 0 && margin() == 0 &&
                        alignment() == Qt::AlignCenter && textFormat() == Qt::PlainText;
@@ -148,6 +141,13 @@ void StatusField::paintEvent(QPaintEvent* event) {
     }
     QPainter painter(this);
     glyphs_.draw(painter, contentsRect(), text());
+}
+
+void setBackground(QWidget* widget, QColor colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
 }
 
 }  // namespace tarvik
