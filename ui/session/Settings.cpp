@@ -1,8 +1,13 @@
 #include "ui/session/Settings.h"
 
+#include <sys/stat.h>
+
+#include <QFile>
 #include <QSettings>
+#include <QStandardPaths>
 #include <cstdint>
 #include <limits>
+#include <memory>
 
 #include "core/DecimalText.h"
 
@@ -10,8 +15,34 @@ namespace tarvik {
 
 namespace {
 
-QSettings programSettings() {
-    return QSettings(QStringLiteral("Olbrek"), QStringLiteral("Tarvik"));
+// The one file the settings live in: Olbrek/Tarvik.conf in the user's configuration folder
+// ($XDG_CONFIG_HOME, else ~/.config). Only this file is read; there are no fallbacks.
+QString settingsPath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Olbrek/Tarvik.conf");
+}
+
+// A regular file, or nothing yet (the first store creates it). Anything else in its place
+// is left alone: opening a FIFO would wait for a writer for ever, and a store would put a
+// file in place of a device or a link to one. stat looks without opening.
+bool holdsFileOrNothing(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return true;
+    return S_ISREG(st.st_mode);
+}
+
+// The settings, or nothing when their place holds something other than a file: they then
+// read as missing and are never written.
+std::unique_ptr<QSettings> programSettings() {
+    const QString path = settingsPath();
+    if (!holdsFileOrNothing(path)) return nullptr;
+    return std::make_unique<QSettings>(path, QSettings::NativeFormat);
+}
+
+void store(const QString& name, const QVariant& value) {
+    if (const std::unique_ptr<QSettings> settings = programSettings()) {
+        settings->setValue(name, value);
+    }
 }
 
 // The value as a 64-bit integer when it is one; a text that does not fit is no integer.
@@ -59,7 +90,9 @@ std::optional<int> integerSetting(const QVariant& value, int min, int max) {
 
 StartupSettings Settings::startup() const {
     StartupSettings s;
-    const QSettings settings = programSettings();
+    const std::unique_ptr<const QSettings> found = programSettings();
+    if (!found) return s;
+    const QSettings& settings = *found;
     if (const auto v = integerSetting(settings.value(QStringLiteral("FontSize")), 9, 14);
         v && (*v == 9 || *v == 12 || *v == 14)) {
         s.fontSize = *v;
@@ -74,27 +107,24 @@ StartupSettings Settings::startup() const {
 }
 
 QString Settings::savedPort() const {
-    return programSettings().value(QStringLiteral("CommPort")).toString();
+    const std::unique_ptr<const QSettings> settings = programSettings();
+    return settings ? settings->value(QStringLiteral("CommPort")).toString() : QString();
 }
 
 void Settings::savePort(const QString& choice) {
-    QSettings settings = programSettings();
-    settings.setValue(QStringLiteral("CommPort"), choice);
+    store(QStringLiteral("CommPort"), choice);
 }
 
 void Settings::saveFontSize(int size) {
-    QSettings settings = programSettings();
-    settings.setValue(QStringLiteral("FontSize"), size);
+    store(QStringLiteral("FontSize"), size);
 }
 
 void Settings::saveDefaultColour(int index) {
-    QSettings settings = programSettings();
-    settings.setValue(QStringLiteral("DefaultFG"), index);
+    store(QStringLiteral("DefaultFG"), index);
 }
 
 void Settings::saveDimMode(int mode) {
-    QSettings settings = programSettings();
-    settings.setValue(QStringLiteral("DimOption"), mode);
+    store(QStringLiteral("DimOption"), mode);
 }
 
 }  // namespace tarvik

@@ -1,5 +1,8 @@
-// The program's settings, kept by QSettings("Olbrek", "Tarvik"): the three start-up values
-// and the last port choice that connected. This is the one place that reads or writes them.
+// The program's settings, kept by QSettings in Olbrek/Tarvik.conf under the user's
+// configuration folder: the three start-up values and the last port choice that connected.
+// This is the one place that reads or writes them. When something other than a regular
+// file (a FIFO, a device, a folder) stands in the file's place, the settings read as
+// missing and are never written.
 //
 // A start-up value is taken only when it is an integer, written as one or stored as one,
 // in its range; anything else (missing, text, a fraction, a number beyond any int) leaves

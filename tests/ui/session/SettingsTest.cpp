@@ -1,11 +1,18 @@
 // The program's settings as the settings file holds them: what start-up takes, what it
 // refuses, and the saved port choice.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <future>
 
 #include "ui/session/Settings.h"
 
@@ -106,6 +113,84 @@ TEST_F(SettingsFile, TheSavedPortIsKeptAsTyped) {
     EXPECT_EQ(Settings().savedPort(), QString::fromUtf8("/dev/pts/7:250000 \u00e9"));
     EXPECT_EQ(QSettings(QStringLiteral("Olbrek"), QStringLiteral("Tarvik")).value("CommPort"),
               QString::fromUtf8("/dev/pts/7:250000 \u00e9"));
+}
+
+// Runs `call` on a thread of its own and tells whether it opened the FIFO at `fifo`. A
+// reader that opens it is let through at once with an empty stream, so that a call that
+// would wait for a writer for ever ends instead.
+bool callOpensFifo(const std::string& fifo, const std::function<void()>& call) {
+    std::future<void> done = std::async(std::launch::async, call);
+    bool opened = false;
+    while (done.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+        // Opening the writing end without waiting succeeds only while a reader has it open.
+        const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+            opened = true;
+            ::close(fd);
+        }
+    }
+    done.get();
+    return opened;
+}
+
+// Something other than a file in the settings file's place: start-up takes the built-in
+// values without opening it, and the menu's choices and a connect store nothing there.
+TEST_F(SettingsFile, SomethingOtherThanAFileReadsAsMissingAndIsNeverWritten) {
+    namespace fs = std::filesystem;
+    const fs::path conf =
+        QSettings(QStringLiteral("Olbrek"), QStringLiteral("Tarvik")).fileName().toStdString();
+    const fs::path fifo = conf.parent_path() / "fifo";
+    fs::create_directories(conf.parent_path());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        fs::file_type type;  // what the place holds, through links
+        fs::path watched;    // the FIFO a reader would open
+    } cases[] = {
+        {.name = "a FIFO",
+         .make = [&] { ASSERT_EQ(::mkfifo(conf.c_str(), 0600), 0); },
+         .type = fs::file_type::fifo,
+         .watched = conf},
+        {.name = "a link to a FIFO",
+         .make = [&] { fs::create_symlink(fifo, conf); },
+         .type = fs::file_type::fifo,
+         .watched = fifo},
+        {.name = "a folder",
+         .make = [&] { fs::create_directory(conf); },
+         .type = fs::file_type::directory,
+         .watched = fifo},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(conf);
+        c.make();
+        const fs::file_status before = fs::symlink_status(conf);
+        StartupSettings got{.fontSize = 0, .defaultFg = 0, .dimMode = 0};
+        QString port = QStringLiteral("unread");
+        EXPECT_FALSE(callOpensFifo(c.watched, [&] {
+            got = Settings().startup();
+            port = Settings().savedPort();
+            Settings settings;
+            settings.saveFontSize(14);
+            settings.saveDefaultColour(3);
+            settings.saveDimMode(2);
+            settings.savePort(QStringLiteral("ttyUSB0:9600"));
+        }));
+        EXPECT_EQ(got.fontSize, 9);
+        EXPECT_EQ(got.defaultFg, 7);
+        EXPECT_EQ(got.dimMode, 0);
+        EXPECT_EQ(port, QString());
+        // The same thing stands there, and no file was put beside it.
+        EXPECT_EQ(fs::symlink_status(conf).type(), before.type());
+        EXPECT_EQ(fs::status(conf).type(), c.type);
+        EXPECT_FALSE(fs::exists(conf.string() + ".lock"));
+    }
+    fs::remove_all(conf);
+    fs::remove(fifo);
+    // A file in its place again is read and written as usual.
+    Settings().saveFontSize(12);
+    EXPECT_EQ(Settings().startup().fontSize, 12);
 }
 
 }  // namespace

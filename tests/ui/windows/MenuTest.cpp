@@ -289,7 +289,7 @@ TEST_F(Menu, SettingsThatCannotBeWrittenLeaveTheRunningChange) {
     const QString usual = QSettings(QStringLiteral("Olbrek"), QStringLiteral("Tarvik"))
                               .fileName()
                               .section(QLatin1Char('/'), 0, -3);
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, unwritable);
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(unwritable));
 
     menu().colourActions()[2]->trigger();
     menu().dimActions()[2]->trigger();
@@ -301,7 +301,7 @@ TEST_F(Menu, SettingsThatCannotBeWrittenLeaveTheRunningChange) {
     EXPECT_TRUE(services.messages.empty());
     EXPECT_FALSE(QDir(unwritable).exists());
 
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, usual);
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(usual));
 }
 
 TEST_F(Menu, ChoicesAreReadBackAtTheNextStart) {
