@@ -32,7 +32,7 @@ TEST_F(ReplayProgram, ReportHasExactlyTheDocumentedMembers) {
     QStringList keys = r.keys();
     keys.sort();
     EXPECT_EQ(keys, QStringList({"attrs", "cursor", "last_shown_char", "log", "margins", "mouse",
-                                 "overlay", "screen", "sent"}));
+                                 "overlay", "screen", "sent", "sent_cut", "sent_total"}));
 
     const QJsonArray screen = r["screen"].toArray();
     ASSERT_EQ(screen.size(), 24);
@@ -60,6 +60,8 @@ TEST_F(ReplayProgram, ReportHasExactlyTheDocumentedMembers) {
         {"overlay/width", 640},
         {"overlay/height", 288},
         {"sent", ""},
+        {"sent_total", 0},
+        {"sent_cut", false},
         {"last_shown_char", int('i')},
         {"log", QJsonArray({"000001  PASS: <ESC>[2J"})},
     };
@@ -96,17 +98,22 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{"CursorPositionReportIsSent",
                    {},
                    esc("[5;10H") + esc("[6n"),
-                   {{"sent", "1b5b353b313052"}, {"cursor/row", 5}, {"cursor/col", 10}}},
+                   {{"sent", "1b5b353b313052"},
+                    {"sent_total", 7},
+                    {"sent_cut", false},
+                    {"cursor/row", 5},
+                    {"cursor/col", 10}}},
         StreamCase{
             "EnqIsAnsweredWithAckAndNotShown",
             {},
             "a\x05"
             "b\x05",
             {{"sent", "0606"}, {"screen/0", "ab" + blanks(78)}, {"last_shown_char", int('b')}}},
-        StreamCase{"OfflineSendsNothing",
-                   {"--offline"},
-                   "\x05" + esc("[6n"),
-                   {{"sent", ""}, {"log", QJsonArray({"000001  PASS: <ESC>[6n"})}}},
+        StreamCase{
+            "OfflineSendsNothing",
+            {"--offline"},
+            "\x05" + esc("[6n"),
+            {{"sent", ""}, {"sent_total", 0}, {"log", QJsonArray({"000001  PASS: <ESC>[6n"})}}},
         StreamCase{"NoLogRecordsNothing",
                    {"--no-log"},
                    esc("[2J") + esc("[1m") + "z",

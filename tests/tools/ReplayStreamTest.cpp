@@ -83,6 +83,39 @@ TEST_F(ReplayProgram, APipeIsReplayedWhileItStaysOpen) {
 
 // The input is opened before the terminal is built but read while it runs: a read that
 // fails still ends the run with status 2 and its reason, and no report.
+// A stream that asks for an answer without end: the report keeps the first MiB of what
+// was sent and counts the rest. 180,000 cursor reports of 6 bytes are more than a MiB.
+TEST_F(ReplayProgram, TheReportKeepsTheFirstMebibyteSentAndCountsAll) {
+    std::string requests;
+    for (int i = 0; i < 180'000; ++i) requests += "\x1b[6n";
+    const QJsonObject r = report(requests, {"--no-log"});
+    const std::string sent = r["sent"].toString().toStdString();
+    ASSERT_EQ(sent.size(), 2u * kMiB);
+    std::string answers;
+    while (answers.size() < sent.size()) answers += "1b5b313b3152";  // ESC [1;1R
+    EXPECT_EQ(sent, answers.substr(0, sent.size()));
+    EXPECT_EQ(r["sent_total"].toInteger(), 6 * 180'000);
+    EXPECT_TRUE(r["sent_cut"].toBool());
+}
+
+// Ten million cursor position requests through a pipe, with 144 MiB of address space: a
+// program that kept every answer (60 MB of them, twice that as hex) could not.
+TEST_F(ReplayProgram, EndlessRequestsForAnswersNeedNoMoreMemory) {
+#ifdef TARVIK_SANITIZED
+    GTEST_SKIP() << "an address space limit does not fit a sanitizer's shadow memory";
+#endif
+    const std::string command =
+        "yes \"$(printf '\\033[6n')\" | tr -d '\\n' | head -c 40000000 | "
+        "(ulimit -v " +
+        std::to_string(144 * 1024) + " && exec " + TARVIK_REPLAY_PROGRAM + " --json --no-log)";
+    const ProgramResult r = RunProgram("/bin/sh", {"-c", command}, "", path("."));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const QJsonObject report = QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).object();
+    EXPECT_EQ(report["sent_total"].toInteger(), 60'000'000);
+    EXPECT_TRUE(report["sent_cut"].toBool());
+    EXPECT_EQ(report["sent"].toString().size(), 2 * kMiB);
+}
+
 TEST_F(ReplayProgram, AnInputThatCannotBeReadFailsTheRun) {
     const ProgramResult r = run({"--json", path(".")});
     EXPECT_EQ(r.status, 2);

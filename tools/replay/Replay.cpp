@@ -1,11 +1,15 @@
 #include "tools/replay/Replay.h"
 
+#include <unistd.h>
+
 #include <QString>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "core/Clock.h"
 #include "tools/replay/ReplayHost.h"
+#include "tools/replay/ReplayOutput.h"
 #include "tools/replay/ReplayReport.h"
 #include "transfer/CaptureFile.h"
 #include "ui/render/GlyphAtlas.h"
@@ -46,6 +50,44 @@ int feedCapturing(Terminal& terminal, ReplayInput& input, const std::string& cap
     return 0;
 }
 
+// An output that is the input would empty it before it is read, or overwrite it after:
+// the name of the first such output, or "" when there is none. Standard output counts
+// only as a plain file, since a terminal is both ends of an interactive run.
+std::string outputThatIsTheInput(const ReplayOptions& options, const ReplayInput& input) {
+    const std::optional<FileIdentity> in = identityOf(input.descriptor());
+    if (!in) return {};
+    const struct {
+        const char* option;
+        const std::string& path;
+    } named[] = {
+        {"--capture", options.capture},
+        {"--text-png", options.textPng},
+        {"--gfx-png", options.gfxPng},
+    };
+    for (const auto& [option, path] : named) {
+        if (path.empty()) continue;
+        const std::optional<FileIdentity> out = identityOf(path);
+        if (out && out->sameFileAs(*in)) return std::string(option) + " '" + path + "'";
+    }
+    const std::optional<FileIdentity> out = identityOf(STDOUT_FILENO);
+    if (out && out->regular && out->sameFileAs(*in)) return "standard output";
+    return {};
+}
+
+// The picture in the file at `path` (none when empty); false, with the message given,
+// when it could not be made or written whole.
+bool writePicture(const std::string& path, const QByteArray& png, const QString& why,
+                  std::ostream& err) {
+    if (path.empty()) return true;
+    std::string failure = why.toStdString();
+    if (failure.empty()) {
+        failure = writeFileWhole(path, std::string_view(png.constData(), png.size()));
+    }
+    if (failure.empty()) return true;
+    err << "tarvik-replay: cannot write '" << path << "': " << failure << '\n';
+    return false;
+}
+
 }  // namespace
 
 void feedRecording(Terminal& terminal, std::span<const std::uint8_t> bytes) {
@@ -66,8 +108,11 @@ bool feedInput(Terminal& terminal, ReplayInput& input) {
     return input.error().empty();
 }
 
-int runReplay(const ReplayOptions& options, ReplayInput& input, std::ostream& out,
-              std::ostream& err) {
+int runReplay(const ReplayOptions& options, ReplayInput& input, std::ostream& err) {
+    if (const std::string same = outputThatIsTheInput(options, input); !same.empty()) {
+        err << "tarvik-replay: " << same << " is the input file; nothing was read or written\n";
+        return 2;
+    }
     const std::unique_ptr<GlyphAtlas> glyphs = GlyphAtlas::forPreset(options.fontSize);
     if (!glyphs) {
         err << "tarvik-replay: no cell font for size " << options.fontSize << '\n';
@@ -85,25 +130,23 @@ int runReplay(const ReplayOptions& options, ReplayInput& input, std::ostream& ou
 
     if (const int status = feedCapturing(terminal, input, options.capture, err)) return status;
 
-    auto picture = [&](const std::string& path, auto&& write) {
-        if (path.empty()) return true;
-        const QString why = write(QString::fromStdString(path));
-        if (why.isEmpty()) return true;
-        err << "tarvik-replay: cannot write '" << path << "': " << why.toStdString() << '\n';
-        return false;
-    };
-    const bool textOk = picture(
-        options.textPng, [&](const QString& p) { return writePng(terminal.textLayer(), p); });
-    const bool gfxOk = picture(
-        options.gfxPng, [&](const QString& p) { return writePng(terminal.overlay().bitmap(), p); });
+    QString why;
+    QByteArray png;
+    if (!options.textPng.empty()) png = encodePng(terminal.textLayer(), why);
+    const bool textOk = writePicture(options.textPng, png, why, err);
+    why.clear();
+    if (!options.gfxPng.empty()) png = encodePng(terminal.overlay().bitmap(), why);
+    const bool gfxOk = writePicture(options.gfxPng, png, why, err);
     if (!textOk || !gfxOk) return 1;
 
-    if (options.json) {
-        out << reportJson(terminal, host.sent()) << '\n';
-    } else {
-        out << readableScreen(terminal);
+    const std::string report = options.json
+                                   ? reportJson(terminal, host.sent(), host.sentTotal()) + '\n'
+                                   : readableScreen(terminal);
+    if (const std::string failure = writeStandardOutput(report); !failure.empty()) {
+        err << "tarvik-replay: cannot write standard output: " << failure << '\n';
+        return 1;
     }
-    return out.good() ? 0 : 1;
+    return 0;
 }
 
 }  // namespace tarvik::replay

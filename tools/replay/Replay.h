@@ -24,10 +24,11 @@ void feedRecording(Terminal& terminal, std::span<const std::uint8_t> bytes);
 bool feedInput(Terminal& terminal, ReplayInput& input);
 
 // The whole run after the command line was read and the input opened: the terminal built
-// from the options, the input fed, the pictures written and the report printed on `out`.
-// Returns the exit status: 2 when the input could not be read. Needs a QGuiApplication
-// for the cell font.
-int runReplay(const ReplayOptions& options, ReplayInput& input, std::ostream& out,
-              std::ostream& err);
+// from the options, the input fed, the pictures written and the report written to
+// standard output, which is closed then. Returns the exit status: 2 when the input could
+// not be read or an output is the input itself (nothing is written then), 1 when an
+// output could not be written whole; each failure is named on `err`. Needs a
+// QGuiApplication for the cell font.
+int runReplay(const ReplayOptions& options, ReplayInput& input, std::ostream& err);
 
 }  // namespace tarvik::replay

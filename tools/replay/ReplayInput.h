@@ -27,6 +27,9 @@ class ReplayInput {
     // "" while everything was read.
     const std::string& error() const { return error_; }
 
+    // The open file, standard input included; -1 before open() succeeded.
+    int descriptor() const { return fd_; }
+
   private:
     int fd_ = -1;
     bool ownsFd_ = false;

@@ -14,7 +14,7 @@ std::string_view gridRow(const Terminal& t, int row) {
 
 }  // namespace
 
-std::string reportJson(const Terminal& t, std::string_view sent) {
+std::string reportJson(const Terminal& t, std::string_view sent, std::uint64_t sentTotal) {
     JsonWriter j;
     j.beginObject();
 
@@ -52,6 +52,8 @@ std::string reportJson(const Terminal& t, std::string_view sent) {
 
     j.key("sent").bytes(
         hexBytes({reinterpret_cast<const std::uint8_t*>(sent.data()), sent.size()}));
+    j.key("sent_total").number(static_cast<long long>(sentTotal));
+    j.key("sent_cut").boolean(sentTotal > sent.size());
 
     j.key("log").beginArray();
     for (const CommandLog::Line& line : t.log().lines()) j.bytes(line);

@@ -2,6 +2,7 @@
 // as readable text.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -10,8 +11,10 @@
 namespace tarvik::replay {
 
 // One JSON object (no trailing newline): screen, cursor, margins, attrs, mouse,
-// overlay, sent (hex), log and last_shown_char.
-std::string reportJson(const Terminal& terminal, std::string_view sent);
+// overlay, sent (hex), sent_total, sent_cut, log and last_shown_char. `sent` is the
+// start of what was sent, `sentTotal` the count of every byte sent: sent_cut says that
+// sent holds fewer.
+std::string reportJson(const Terminal& terminal, std::string_view sent, std::uint64_t sentTotal);
 
 // The 24 rows of grid in UTF-8, one line each: bytes 128-255 as code page 437,
 // control bytes as '.', trailing blanks removed.

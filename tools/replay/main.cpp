@@ -9,9 +9,11 @@
 #include "tools/replay/Replay.h"
 #include "tools/replay/ReplayInput.h"
 #include "tools/replay/ReplayOptions.h"
+#include "tools/replay/ReplayOutput.h"
 
 int main(int argc, char** argv) {
     using namespace tarvik::replay;
+    holdStandardDescriptors();
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     const ParsedOptions parsed = parseReplayOptions(args);
     if (!parsed.error.empty()) {
@@ -19,7 +21,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (parsed.options.help) {
-        std::cout << kReplayUsage;
+        if (const std::string failure = writeStandardOutput(kReplayUsage); !failure.empty()) {
+            std::cerr << "tarvik-replay: cannot write standard output: " << failure << '\n';
+            return 1;
+        }
         return 0;
     }
     ReplayInput input;
@@ -42,5 +47,5 @@ int main(int argc, char** argv) {
     char* qtArgv[] = {argv[0], nullptr};
     QGuiApplication app(qtArgc, qtArgv);
 
-    return runReplay(parsed.options, input, std::cout, std::cerr);
+    return runReplay(parsed.options, input, std::cerr);
 }

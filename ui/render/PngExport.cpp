@@ -1,5 +1,6 @@
 #include "ui/render/PngExport.h"
 
+#include <QBuffer>
 #include <QImageWriter>
 
 namespace tarvik {
@@ -18,19 +19,28 @@ QImage toRgbImage(const Bitmap& bitmap) {
     return image;
 }
 
-QString writePng(const Bitmap& bitmap, const QString& path) {
-    if (bitmap.width() <= 0 || bitmap.height() <= 0) return QStringLiteral("empty picture");
+QByteArray encodePng(const Bitmap& bitmap, QString& why) {
+    if (bitmap.width() <= 0 || bitmap.height() <= 0) {
+        why = QStringLiteral("empty picture");
+        return {};
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
     // The image carries no colour space, so the writer adds no gamma or profile chunk
     // and a viewer shows the palette values as they are.
-    QImageWriter writer(path, "png");
-    if (!writer.write(toRgbImage(bitmap))) return writer.errorString();
-    return {};
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(toRgbImage(bitmap))) {
+        why = writer.errorString();
+        return {};
+    }
+    return png;
 }
 
-QString writePng(const TextLayer& layer, const QString& path) {
+QByteArray encodePng(const TextLayer& layer, QString& why) {
     Bitmap picture;
     layer.copyTo(picture);
-    return writePng(picture, path);
+    return encodePng(picture, why);
 }
 
 }  // namespace tarvik

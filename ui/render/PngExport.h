@@ -1,6 +1,7 @@
-// Pictures of the layers as files: 8-bit RGB PNG, no alpha, the exact pixel colours.
+// Pictures of the layers as PNG: 8-bit RGB, no alpha, the exact pixel colours.
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -12,9 +13,9 @@ namespace tarvik {
 // A copy of `bitmap` in Format_RGB888, pixel for pixel.
 QImage toRgbImage(const Bitmap& bitmap);
 
-// Writes the picture as a PNG file. Returns an empty string on success, otherwise why
-// the file could not be written.
-QString writePng(const Bitmap& bitmap, const QString& path);
-QString writePng(const TextLayer& layer, const QString& path);
+// The picture as the bytes of a PNG file, made in memory so that the caller writes the
+// file and sees every failure of that. Empty, and `why` set, when there is no picture.
+QByteArray encodePng(const Bitmap& bitmap, QString& why);
+QByteArray encodePng(const TextLayer& layer, QString& why);
 
 }  // namespace tarvik
