@@ -12,6 +12,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +21,8 @@
 #include <vector>
 
 #include "../tools/ProgramRun.h"
+#include "TerminfoLibrary.h"
+#include "input/MouseReporter.h"
 
 namespace tarvik::testing {
 namespace {
@@ -188,7 +192,6 @@ TEST_F(Terminfo, CapabilitiesGiveTheSequencesTheScreenCarriesOut) {
         {{"bold"}, "\x1b[1m"},
         {{"smul"}, "\x1b[4m"},
         {{"rmso"}, "\x1b[m"},
-        {{"u7"}, "\x1b[6n"},
         {{"kcuu1"}, "\x1b[A"},
         {{"khome"}, "\x1b[1~"},
         {{"kdch1"}, "\x7f"},
@@ -210,11 +213,72 @@ TEST_F(Terminfo, CapabilitiesGiveTheSequencesTheScreenCarriesOut) {
 }
 
 TEST_F(Terminfo, LeavesOutWhatTheScreenDoesNotDo) {
-    for (const std::string cap : {"ich1", "dch1", "il1", "dl1", "smir", "ech", "smcup", "civis",
-                                  "cnorm", "smkx", "acsc", "ht", "flash", "hpa", "indn"}) {
+    for (const std::string cap :
+         {"ich1", "dch1", "il1", "dl1", "smir", "ech", "smcup", "civis", "cnorm", "smkx", "acsc",
+          "ht", "flash", "hpa", "indn", "u6", "u7"}) {
         const ProgramResult r = tput({cap});
         EXPECT_EQ(r.status, 1) << cap << " should be absent, gives " << r.out;
     }
+}
+
+// The parameterised strings as ncurses itself expands them from the compiled entry.
+TEST_F(Terminfo, NcursesExpandsStandoutAsReverseAloneAndTheMouseReportAsTheScreenSendsIt) {
+    ASSERT_EQ(loadTerminalEntry((*dir_ / "db").string(), "tarvik"), "");
+    // sgr's parameters: standout, underline, reverse, blink, dim, bold, invisible,
+    // protected, alternate characters.
+    const struct {
+        const char* name;
+        std::array<int, 9> params;
+        std::string bytes;
+    } sgr[] = {
+        {.name = "nothing", .params = {}, .bytes = "\x1b[0m"},
+        {.name = "standout", .params = {1}, .bytes = "\x1b[0;7m"},
+        {.name = "underline", .params = {0, 1}, .bytes = "\x1b[0;4m"},
+        {.name = "reverse", .params = {0, 0, 1}, .bytes = "\x1b[0;7m"},
+        {.name = "dim", .params = {0, 0, 0, 0, 1}, .bytes = "\x1b[0;2m"},
+        {.name = "bold", .params = {0, 0, 0, 0, 0, 1}, .bytes = "\x1b[0;1m"},
+        {.name = "standout and bold", .params = {1, 0, 0, 0, 0, 1}, .bytes = "\x1b[0;1;7m"},
+        {.name = "all it has", .params = {1, 1, 1, 0, 1, 1}, .bytes = "\x1b[0;1;4;7;2m"},
+    };
+    for (const auto& c : sgr) EXPECT_EQ(expandCapability("sgr", c.params), c.bytes) << c.name;
+    EXPECT_EQ(expandCapability("smso"), "\x1b[7m");
+
+    // xm's parameters: the row and the column counted from 0, the button, pressed.
+    EXPECT_EQ(expandCapability("xm", {4, 9, 0, 1}), "\x1b[<0;10;5M");
+    for (const CellPos cell : {CellPos{1, 1}, CellPos{10, 5}, CellPos{80, 1}, CellPos{80, 24}}) {
+        EXPECT_EQ(expandCapability("xm", {cell.row - 1, cell.col - 1, 0, 1}),
+                  mouseReport(MouseEncoding::Sgr, cell))
+            << cell.col << "," << cell.row;
+    }
+}
+
+// vim as its own start-up files set it up, with its mouse left off as the README says:
+// what it sends at start and while editing is all carried out by the screen, and nothing
+// of a probe of the terminal is left as text.
+TEST_F(Terminfo, VimSendsOnlyWhatTheScreenCarriesOut) {
+    const std::string vim = findProgram("vim");
+    ASSERT_FALSE(vim.empty()) << "vim is missing: apt-get install vim";
+    writeWholeFile((*dir_ / ".vimrc").string(), "source $VIMRUNTIME/defaults.vim\nset mouse=\n");
+    const fs::path file = *dir_ / "lines.txt";
+    std::string text;
+    for (int i = 1; i <= 30; ++i) text += "line " + std::to_string(i) + " of the file\n";
+    writeWholeFile(file.string(), text);
+
+    const std::string out =
+        runInPty({vim, "-i", "NONE", "-n", file.string()}, {{"5G"}, {"ddOnew text\x1b"}});
+    fs::remove(*dir_ / ".vimrc");
+    // The file is ASCII and so is the locale: a byte of the upper half is a probe.
+    const auto isHigh = [](char c) { return static_cast<unsigned char>(c) >= 0x80; };
+    EXPECT_EQ(std::count_if(out.begin(), out.end(), isHigh), 0);
+    const QJsonObject screen = replay(out);
+    EXPECT_EQ(failures(screen), std::vector<std::string>{});
+    for (int r = 1; r <= 23; ++r) {
+        const std::string line = r == 5 ? "new text" : "line " + std::to_string(r) + " of the file";
+        EXPECT_EQ(row(screen, r), line + std::string(80 - line.size(), ' ')) << r;
+    }
+    EXPECT_NE(row(screen, 24).find("5,8"), std::string::npos) << row(screen, 24);
+    EXPECT_EQ(screen["cursor"]["row"].toInt(), 5);
+    EXPECT_EQ(screen["cursor"]["col"].toInt(), 8);
 }
 
 TEST_F(Terminfo, DialogDrawsItsBoxWhereItMeantTo) {
