@@ -25,7 +25,7 @@ class QuietServices final : public UiServices {
     QString openFileName(const QString&, const QString&, const QStringList&) override {
         return openFile;
     }
-    bool askYesNo(const QString&, const QString&) override { return false; }
+    bool askYesNo(const QString&, const QString&, DefaultAnswer) override { return false; }
     QString clipboardText() override { return {}; }
 
     bool printMessages = true;

@@ -1,55 +1,57 @@
 #include "transfer/CaptureFile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
+#include <span>
 
 namespace tarvik {
 
-std::string CaptureFile::open(const std::string& path) {
+std::optional<FileError> CaptureFile::open(const std::string& path, FileTarget target) {
     close();
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return std::strerror(errno);
-    fd_ = fd;
+    failure_.reset();
+    CreatedFile created = createFile(path, target);
+    if (created.error) return created.error;
+    file_ = created.file;
+    path_ = path;
     used_ = 0;
-    return {};
+    return std::nullopt;
 }
 
-bool CaptureFile::close() {
-    if (!isOpen()) return false;
-    const bool written = writeBuffer();
-    return abandon() && written;
+std::optional<FileError> CaptureFile::close() {
+    if (!isOpen()) return std::nullopt;
+    std::optional<FileError> failure = writeBuffer();
+    const std::optional<FileError> closing = closeFile(file_);
+    abandon();
+    return failure ? failure : closing;
 }
 
 void CaptureFile::put(std::uint8_t b) {
     if (!isOpen()) return;
-    if (used_ == kBufferSize && !writeBuffer()) {
-        abandon();
-        return;
+    if (used_ == kBufferSize) {
+        if (std::optional<FileError> failure = writeBuffer()) {
+            closeFile(file_);
+            abandon();
+            failure_ = std::move(failure);
+            return;
+        }
     }
     buffer_[used_++] = b;
 }
 
-// The whole buffer in as many writes as the file takes; false on the first failure.
-bool CaptureFile::writeBuffer() {
-    std::size_t done = 0;
-    while (done < used_) {
-        const ssize_t n = ::write(fd_, buffer_.data() + done, used_ - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    used_ = 0;
-    return true;
+std::optional<FileError> CaptureFile::takeFailure() {
+    std::optional<FileError> failure = std::move(failure_);
+    failure_.reset();
+    return failure;
 }
 
-bool CaptureFile::abandon() {
-    const bool closed = ::close(fd_) == 0;
-    fd_ = -1;
+std::optional<FileError> CaptureFile::writeBuffer() {
+    const std::size_t used = used_;
     used_ = 0;
-    return closed;
+    // Even with nothing to write: a file deleted meanwhile has lost what went before.
+    return writeAll(file_, std::span<const std::uint8_t>(buffer_.data(), used));
+}
+
+void CaptureFile::abandon() {
+    file_ = kNoFile;
+    used_ = 0;
 }
 
 }  // namespace tarvik

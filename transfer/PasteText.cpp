@@ -1,11 +1,5 @@
 #include "transfer/PasteText.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
 namespace tarvik {
 
 namespace {
@@ -69,32 +63,9 @@ std::string textFileLines(std::string_view fileBytes) {
 }
 
 TextFileRead readTextFileLines(const std::string& path) {
-    TextFileRead result;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        result.error = std::strerror(errno);
-        return result;
-    }
-    std::string bytes;
-    char chunk[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            result.error = std::strerror(errno);
-            ::close(fd);
-            return result;
-        }
-        const std::string_view got(chunk, static_cast<std::size_t>(n));
-        const std::size_t nul = got.find('\0');
-        bytes.append(got.substr(0, nul));
-        // Nothing after a NUL is used, and a device file may never end.
-        if (nul != std::string_view::npos) break;
-    }
-    ::close(fd);
-    result.text = textFileLines(bytes);
-    return result;
+    FileBytes read = readRegularFile(path, '\0');
+    if (read.error) return {.text = {}, .error = std::move(read.error)};
+    return {.text = textFileLines(read.bytes), .error = std::nullopt};
 }
 
 }  // namespace tarvik

@@ -1,10 +1,13 @@
 // Turning clipboard text or a text file into the bytes a paste sends: CR-terminated lines
-// without control bytes and without blanks at their ends. Bytes are 8-bit characters and
-// go out as they are; nothing here converts an encoding.
+// without control bytes and without blanks at their ends. Bytes are 8-bit characters of
+// the device's code page and go out as they are; nothing here converts an encoding.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "transfer/FileAccess.h"
 
 namespace tarvik {
 
@@ -21,11 +24,12 @@ std::string cleanPasteText(std::string_view text);
 std::string textFileLines(std::string_view fileBytes);
 
 struct TextFileRead {
-    std::string text;   // textFileLines of the file; empty when it could not be read
-    std::string error;  // empty when the whole file was read
+    std::string text;                // empty when the file could not be read
+    std::optional<FileError> error;  // nothing when the whole file was read
 };
 
-// textFileLines of the file at `path`; a failure comes back as its system text.
+// textFileLines of the regular file at `path`, read up to its first NUL; a failure or a
+// refusal comes back as a value.
 TextFileRead readTextFileLines(const std::string& path);
 
 }  // namespace tarvik

@@ -49,8 +49,9 @@ class ScriptedServices : public UiServices {
                          const QStringList& filters) override {
         return fileDialog("open", folder, filters, openNames);
     }
-    bool askYesNo(const QString& caption, const QString& text) override {
+    bool askYesNo(const QString& caption, const QString& text, DefaultAnswer onEnter) override {
         questions.push_back({caption.toStdString(), text.toStdString(), {}});
+        questionDefaults.push_back(onEnter);
         if (yesNo.empty()) return false;
         const bool yes = yesNo.front();
         yesNo.pop_front();
@@ -80,8 +81,9 @@ class ScriptedServices : public UiServices {
     std::vector<FileDialog> fileDialogs;
     std::deque<QString> saveNames;  // each dialog's answer in turn; empty once used up: cancel
     std::deque<QString> openNames;
-    std::vector<Query> questions;  // caption and text of each yes/no question
-    std::deque<bool> yesNo;        // No once used up
+    std::vector<Query> questions;                 // caption and text of each yes/no question
+    std::vector<DefaultAnswer> questionDefaults;  // what Enter answers to each
+    std::deque<bool> yesNo;                       // No once used up
     QString clipboard;
 
   private:

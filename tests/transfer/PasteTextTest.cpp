@@ -1,11 +1,14 @@
 // Clipboard and file text turned into the bytes a paste sends.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "support/FileErrors.h"
 #include "transfer/PasteText.h"
 
 namespace tarvik::testing {
@@ -95,22 +98,31 @@ TEST_F(TextFileReading, ReadsTheWholeFileUpToItsFirstNul) {
     std::string big(100000, 'x');
     big += "\nlast\0ignored"s;
     const auto read = readTextFileLines(write(big));
-    EXPECT_EQ(read.error, "");
+    EXPECT_EQ(read.error, std::nullopt);
     EXPECT_EQ(read.text, std::string(100000, 'x') + "\r\nlast\r\n");
 }
 
-// A file that never ends is read only up to its first NUL.
-TEST_F(TextFileReading, StopsReadingAtTheFirstNul) {
-    const auto read = readTextFileLines("/dev/zero");
-    EXPECT_EQ(read.error, "");
-    EXPECT_EQ(read.text, "");
-}
-
-TEST_F(TextFileReading, AMissingFileOrAFolderIsAnErrorWithNoText) {
-    for (const std::string& path : {dir_ + "/missing.txt", dir_}) {
-        const auto read = readTextFileLines(path);
-        EXPECT_NE(read.error, "") << path;
-        EXPECT_EQ(read.text, "") << path;
+// A FIFO without a writer, a device that never ends, a folder: refused before anything
+// could wait on them.
+TEST_F(TextFileReading, OnlyARegularFileIsRead) {
+    ASSERT_EQ(::mkfifo((dir_ + "/fifo.txt").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir_ + "/zero.txt");
+    const FileError notRegular{.number = 0, .text = "Not a regular file"};
+    const struct {
+        std::string path;
+        FileError error;
+    } cases[] = {
+        {.path = dir_ + "/missing.txt",
+         .error = {.number = ENOENT, .text = "No such file or directory"}},
+        {.path = dir_, .error = notRegular},
+        {.path = dir_ + "/fifo.txt", .error = notRegular},
+        {.path = "/dev/zero", .error = notRegular},
+        {.path = dir_ + "/zero.txt", .error = notRegular},
+    };
+    for (const auto& c : cases) {
+        const auto read = readTextFileLines(c.path);
+        EXPECT_EQ(read.error, c.error) << c.path;
+        EXPECT_EQ(read.text, "") << c.path;
     }
 }
 

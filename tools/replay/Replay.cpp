@@ -4,8 +4,6 @@
 
 #include <QString>
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -23,30 +21,6 @@ namespace {
 
 constexpr std::size_t kChunk = ReceiveRing::kSize - 1;  // what an empty ring holds
 
-// The capture file, with the system's reason for a failure kept: the file itself ends a
-// capture silently, as the window wants, and errno still holds the reason just after the
-// write or close that failed.
-class ReasonedCapture final : public CaptureSink {
-  public:
-    std::string open(const std::string& path) { return file_.open(path); }
-
-    void put(std::uint8_t b) override {
-        if (!file_.isOpen()) return;
-        file_.put(b);
-        if (!file_.isOpen()) reason_ = std::strerror(errno);
-    }
-
-    // "" when every byte reached the file and it closed, else why not.
-    std::string close() {
-        if (file_.isOpen() && !file_.close()) reason_ = std::strerror(errno);
-        return reason_;
-    }
-
-  private:
-    CaptureFile file_;
-    std::string reason_;
-};
-
 // Status 2 when the input could not be read, 1 when the capture failed, else 0.
 int feedCapturing(Terminal& terminal, ReplayInput& input, const std::string& capturePath,
                   std::ostream& err) {
@@ -59,20 +33,22 @@ int feedCapturing(Terminal& terminal, ReplayInput& input, const std::string& cap
         feedInput(terminal, input);
         return readFailed() ? 2 : 0;
     }
-    ReasonedCapture capture;
-    if (const std::string why = capture.open(capturePath); !why.empty()) {
-        err << "tarvik-replay: cannot write '" << capturePath << "': " << why << '\n';
+    const auto writeFailed = [&](const FileError& why) {
+        err << "tarvik-replay: cannot write '" << capturePath << "': " << why.text << '\n';
         return 1;
+    };
+    CaptureFile capture;
+    // A command line may name a device or a pipe, and waits for it as any tool would.
+    if (const std::optional<FileError> why = capture.open(capturePath, FileTarget::AnyFile)) {
+        return writeFailed(*why);
     }
     terminal.setCapture(&capture);
     feedInput(terminal, input);
     terminal.setCapture(nullptr);
-    const std::string why = capture.close();
     if (readFailed()) return 2;
-    if (!why.empty()) {
-        err << "tarvik-replay: cannot write '" << capturePath << "': " << why << '\n';
-        return 1;
-    }
+    // Closed already by a failed write, or its last bytes did not reach the file.
+    if (const std::optional<FileError> why = capture.takeFailure()) return writeFailed(*why);
+    if (const std::optional<FileError> why = capture.close()) return writeFailed(*why);
     return 0;
 }
 

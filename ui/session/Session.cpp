@@ -3,6 +3,7 @@
 #include <QThread>
 
 #include "serial/UnplugWatch.h"
+#include "transfer/FileMessages.h"
 #include "ui/platform/DeviceChangeMonitor.h"
 
 namespace tarvik {
@@ -102,6 +103,7 @@ void Session::drainStep() {
     // Nothing can be sent while the port is checked, so an ENQ or a cursor report asked
     // for then would go unanswered: the bytes wait in the ring until the check is over.
     const bool moreWaiting = link_.linkState() != LinkState::Checking && terminal_->drain(this);
+    noteCaptureFailure();
     watchPort();
     emit layersDue();
     // Under a flood every drain spends its whole budget, and the event loop needs only a
@@ -187,16 +189,28 @@ void Session::shutDown() {
 
 // --- capture ---------------------------------------------------------------------------
 
-std::string Session::startCapture(const std::string& path) {
+std::optional<FileError> Session::startCapture(const std::string& path) {
     stopCapture();
-    std::string failure = capture_.open(path);
-    if (failure.empty()) terminal_->setCapture(&capture_);
+    std::optional<FileError> failure = capture_.open(path);
+    if (!failure) terminal_->setCapture(&capture_);
     return failure;
 }
 
 void Session::stopCapture() {
     terminal_->setCapture(nullptr);
-    capture_.close();
+    noteCaptureFailure();
+    if (std::optional<FileError> failure = capture_.close()) reportCaptureFailure(*failure);
+}
+
+void Session::noteCaptureFailure() {
+    if (std::optional<FileError> failure = capture_.takeFailure()) {
+        terminal_->setCapture(nullptr);
+        reportCaptureFailure(*failure);
+    }
+}
+
+void Session::reportCaptureFailure(const FileError& error) {
+    terminal_->postMessage(loggingStoppedMessage(capture_.path(), error));
 }
 
 // --- input -----------------------------------------------------------------------------
@@ -211,6 +225,7 @@ void Session::typeByte(std::uint8_t key) {
     switch (link_.linkState()) {
         case LinkState::Offline:
             terminal_->showLocally(key);
+            noteCaptureFailure();
             break;
         case LinkState::Online:
             link_.write({&key, 1});

@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -89,11 +90,13 @@ class Session : public QObject,
     std::uint8_t lastKey() const { return lastKey_; }
     // Whether a capture file is being written; false again after a write failed.
     bool logging() const { return capture_.isOpen(); }
-    // Creates the file at `path`, emptying one that is there, and records every byte the
-    // screen shows into it; empty, or the system's text of why the file cannot be made
-    // (nothing is recorded then). A running capture is closed first.
-    std::string startCapture(const std::string& path);
-    // Writes what is left and closes the file, ignoring any failure.
+    // Creates the regular file at `path`, emptying one that is there, and records every
+    // byte the screen shows into it; nothing, or why the file cannot be used (nothing is
+    // recorded then). A running capture is closed first.
+    std::optional<FileError> startCapture(const std::string& path);
+    // Writes what is left and closes the file. A write that fails then, or that ended the
+    // capture before, leaves its message for the next drain tick, as one that fails while
+    // the capture runs does.
     void stopCapture();
     bool pasting() const { return paste_.isRunning(); }
 
@@ -155,6 +158,10 @@ class Session : public QObject,
     // the next tick.
     static constexpr std::size_t kTrickleBytes = 1024;
     void sendText(std::string_view text);
+    // After a step that may have shown bytes: a capture that a failed write ended leaves
+    // its message, and the screen lets go of it.
+    void noteCaptureFailure();
+    void reportCaptureFailure(const FileError& error);
 
     // TerminalEvents
     bool sendToDevice(std::span<const std::uint8_t> bytes) override;

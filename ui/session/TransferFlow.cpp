@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/Cp437.h"
+#include "transfer/FileMessages.h"
 #include "transfer/PasteText.h"
 
 namespace tarvik {
@@ -14,6 +15,22 @@ namespace {
 
 std::string localPath(const QString& path) {
     return QFile::encodeName(path).toStdString();
+}
+
+QString fromLocal(const std::string& text) {
+    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string shownPath(const QString& path) {
+    return localPath(QDir::toNativeSeparators(path));
+}
+
+// A file nobody may write, as its permissions are set (root too is kept from it, as a
+// read-only file is on other desktops), or one this user may not write.
+bool isReadOnly(const QFileInfo& info) {
+    constexpr QFile::Permissions kAnyWrite =
+        QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return !info.isWritable() || (info.permissions() & kAnyWrite) == 0;
 }
 
 }  // namespace
@@ -40,8 +57,13 @@ void TransferFlow::toggleCapture() {
     }
     const QString path = chooseCaptureFile();
     if (path.isEmpty()) return;
-    // A file that cannot be created starts nothing, and nothing is said about it.
-    session_.startCapture(localPath(path));
+    if (const std::optional<FileError> failure = session_.startCapture(localPath(path))) {
+        services_.showMessage(fromLocal(cannotCreateMessage(shownPath(path), *failure)));
+        return;
+    }
+    // Only a name that works is offered next time: one that failed could be a folder the
+    // dialog should not start in.
+    saveStart_ = path;
 }
 
 void TransferFlow::stopCapture() {
@@ -49,12 +71,14 @@ void TransferFlow::stopCapture() {
 }
 
 QString TransferFlow::chooseCaptureFile() {
+    QString start = saveStart_;
     for (;;) {
         const QString typed =
-            services_.saveFileName(QStringLiteral("LOG to file"), saveStart_, fileFilters());
+            services_.saveFileName(QStringLiteral("LOG to file"), start, fileFilters());
         if (typed.isEmpty()) return {};
         const QString path = withDefaultExtension(typed);
-        saveStart_ = path;
+        // Going back to the dialog offers the name it gave.
+        start = path;
         if (confirmCaptureFile(path)) return path;
     }
 }
@@ -64,14 +88,23 @@ bool TransferFlow::confirmCaptureFile(const QString& path) {
     // The dialog offers only folders that exist.
     if (!info.absoluteDir().exists()) return false;
     const QString shown = QDir::toNativeSeparators(path);
-    if (info.exists()) {
+    if (!info.exists()) {
         return services_.askYesNo(
             QStringLiteral("LOG to file"),
-            shown + QStringLiteral(" already exists.\nDo you want to replace it?"));
+            shown + QStringLiteral("\nThis file does not exist.\nDo you want to create it?"),
+            UiServices::DefaultAnswer::Yes);
+    }
+    // Nothing to replace: the capture refuses it with its reason.
+    if (!info.isFile()) return true;
+    if (isReadOnly(info)) {
+        services_.showMessage(shown +
+                              QStringLiteral("\nThis file is read-only.\nChoose another name."));
+        return false;
     }
     return services_.askYesNo(
         QStringLiteral("LOG to file"),
-        shown + QStringLiteral("\nThis file does not exist.\nDo you want to create it?"));
+        shown + QStringLiteral(" already exists.\nDo you want to replace it?"),
+        UiServices::DefaultAnswer::No);
 }
 
 // --- paste -----------------------------------------------------------------------------
@@ -86,9 +119,13 @@ void TransferFlow::pasteFromFile() {
     const QString path =
         services_.openFileName(QStringLiteral("paste from text file"), openFolder_, fileFilters());
     if (path.isEmpty()) return;
+    const TextFileRead read = readTextFileLines(localPath(path));
+    if (read.error) {
+        services_.showMessage(fromLocal(cannotReadMessage(shownPath(path), *read.error)));
+        return;
+    }
     openFolder_ = QFileInfo(path).absolutePath();
-    // An unreadable file gives no text, and so no paste.
-    session_.paste().start(readTextFileLines(localPath(path)).text);
+    session_.paste().start(read.text);
 }
 
 void TransferFlow::cancelPaste() {

@@ -1,11 +1,13 @@
 // LOG to file and STOP logging, paste from the clipboard or a text file, and CANCEL paste.
 //
 // The capture file is chosen in a save dialog: "txt" is added to a name without an
-// extension, and the user is asked before an existing file is replaced and before a new
-// one is created; a No goes back to the dialog. A file that cannot be created starts no
-// capture and shows nothing. Clipboard text goes out as the code-page-437 bytes that show
-// it, a file's bytes as they are. Each dialog starts in the folder the program started in
-// and then where it was last used.
+// extension, and the user is asked before an existing file is replaced (Enter answers No)
+// and before a new one is created (Enter answers Yes); a No goes back to the dialog, and
+// so does a read-only file, after a word about it. A file that cannot be created, or a
+// path that is not a regular file, starts no capture and says why in a message; so does a
+// capture that a failed write ends. Clipboard text goes out as the code-page-437 bytes
+// that show it, a file's bytes as they are; a file that cannot be read says why. Each dialog starts
+// in the folder the program started in and then where it was last used with success.
 #pragma once
 
 #include <QString>
@@ -43,7 +45,7 @@ class TransferFlow {
 
     Session& session_;
     UiServices& services_;
-    QString saveStart_;   // the last name chosen, or the start folder
+    QString saveStart_;   // the last name captured into, or the start folder
     QString openFolder_;  // the folder of the last file pasted, or the start folder
 };
 

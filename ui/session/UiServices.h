@@ -47,8 +47,9 @@ class UiServices {
     virtual QString openFileName(const QString& caption, const QString& folder,
                                  const QStringList& filters) = 0;
 
-    // A modal question with Yes and No; true for Yes.
-    virtual bool askYesNo(const QString& caption, const QString& text) = 0;
+    // A modal question with Yes and No; true for Yes. Enter gives `onEnter`.
+    enum class DefaultAnswer { Yes, No };
+    virtual bool askYesNo(const QString& caption, const QString& text, DefaultAnswer onEnter) = 0;
 
     // The text on the clipboard; empty when it holds none.
     virtual QString clipboardText() = 0;

@@ -1,5 +1,6 @@
 #include "ui/windows/DesktopServices.h"
 
+#include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
@@ -9,6 +10,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QSerialPortInfo>
+#include <QStyle>
 
 namespace tarvik {
 
@@ -19,10 +21,61 @@ QWidget* frontWindow() {
     return parent != nullptr ? parent : QApplication::activeWindow();
 }
 
+// Icons and type names from what listing a folder tells anyway (folder, link, file, the
+// name's extension), never from a file's contents. Qt's own provider guesses a type by
+// reading the file, and a file that never ends, such as the kernel's log in /proc, holds
+// the whole program in that read.
+class ListingIconProvider final : public QAbstractFileIconProvider {
+  public:
+    QIcon icon(IconType type) const override {
+        switch (type) {
+            case Computer:
+                return standard(QStyle::SP_ComputerIcon);
+            case Desktop:
+                return standard(QStyle::SP_DesktopIcon);
+            case Trashcan:
+                return standard(QStyle::SP_TrashIcon);
+            case Network:
+                return standard(QStyle::SP_DriveNetIcon);
+            case Drive:
+                return standard(QStyle::SP_DriveHDIcon);
+            case Folder:
+                return standard(QStyle::SP_DirIcon);
+            case File:
+                break;
+        }
+        return standard(QStyle::SP_FileIcon);
+    }
+
+    QIcon icon(const QFileInfo& info) const override {
+        if (info.isRoot()) return icon(Drive);
+        if (info.isDir()) return standard(QStyle::SP_DirIcon);
+        if (info.isSymLink()) return standard(QStyle::SP_FileLinkIcon);
+        return standard(QStyle::SP_FileIcon);
+    }
+
+    QString type(const QFileInfo& info) const override {
+        if (info.isRoot()) return QStringLiteral("Drive");
+        if (info.isDir()) return QStringLiteral("Folder");
+        if (info.isSymLink()) return QStringLiteral("Link");
+        const QString suffix = info.suffix();
+        if (suffix.isEmpty()) return QStringLiteral("File");
+        return suffix.toUpper() + QStringLiteral(" File");
+    }
+
+  private:
+    static QIcon standard(QStyle::StandardPixmap which) {
+        return QApplication::style()->standardIcon(which);
+    }
+};
+
 // The file dialogs are Qt's own on every desktop, so they look and behave alike.
 QString runFileDialog(QFileDialog::AcceptMode mode, const QString& caption, const QString& start,
                       const QStringList& filters) {
+    // Outlives the dialog, which does not own it.
+    ListingIconProvider icons;
     QFileDialog dialog(frontWindow(), caption);
+    dialog.setIconProvider(&icons);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setAcceptMode(mode);
@@ -102,11 +155,11 @@ QString DesktopServices::openFileName(const QString& caption, const QString& fol
     return runFileDialog(QFileDialog::AcceptOpen, caption, folder, filters);
 }
 
-bool DesktopServices::askYesNo(const QString& caption, const QString& text) {
+bool DesktopServices::askYesNo(const QString& caption, const QString& text, DefaultAnswer onEnter) {
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
                     frontWindow());
     box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(QMessageBox::No);
+    box.setDefaultButton(onEnter == DefaultAnswer::Yes ? QMessageBox::Yes : QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 

@@ -21,7 +21,7 @@ class DesktopServices final : public UiServices {
                          const QStringList& filters) override;
     QString openFileName(const QString& caption, const QString& folder,
                          const QStringList& filters) override;
-    bool askYesNo(const QString& caption, const QString& text) override;
+    bool askYesNo(const QString& caption, const QString& text, DefaultAnswer onEnter) override;
     QString clipboardText() override;
 
   private:

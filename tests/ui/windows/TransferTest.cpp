@@ -1,14 +1,17 @@
 // LOG to file, STOP logging, paste and CANCEL paste through the main window's menu: the
 // entries each state shows, the save dialog's questions, the capture file on disk, and
 // pasted text as the device receives it.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "TransferFixture.h"
 #include "core/Cp437.h"
+#include "support/FileSizeLimit.h"
 
 namespace tarvik::testing {
 namespace {
@@ -88,7 +91,7 @@ TEST_F(Capture, RecordsWhatTheScreenShowsUntilStopped) {
 }
 
 TEST_F(Capture, SaveDialogRules) {
-    enum class Before { Nothing, File, Folder };
+    enum class Before { Nothing, File, ReadOnlyFile, Folder };
     const struct {
         const char* name;
         Before before;  // what is at the final path before the dialog runs
@@ -97,6 +100,7 @@ TEST_F(Capture, SaveDialogRules) {
         const char* capturesTo;  // nullptr: no capture runs
         const char* asked;       // part of the first question, "" for none
         std::size_t dialogs;
+        const char* said = "";  // part of the message shown, "" for none
     } cases[] = {
         {.name = "txt added, creating asked",
          .before = Before::Nothing,
@@ -133,13 +137,22 @@ TEST_F(Capture, SaveDialogRules) {
          .capturesTo = nullptr,
          .asked = "create it",
          .dialogs = 2},
-        {.name = "a file that cannot be made starts nothing",
+        {.name = "a folder is not replaced but refused with a word",
          .before = Before::Folder,
          .typed = "f",
          .answers = {true},
          .capturesTo = nullptr,
-         .asked = "replace it",
-         .dialogs = 1},
+         .asked = "",
+         .dialogs = 1,
+         .said = "\r\"Not a regular file\""},
+        {.name = "a read-only file is refused and the dialog comes back",
+         .before = Before::ReadOnlyFile,
+         .typed = "r",
+         .answers = {true},
+         .capturesTo = nullptr,
+         .asked = "",
+         .dialogs = 2,
+         .said = "This file is read-only."},
         {.name = "a folder that does not exist is not asked about",
          .before = Before::Nothing,
          .typed = "no-such-folder/g",
@@ -159,7 +172,12 @@ TEST_F(Capture, SaveDialogRules) {
         services = {};
         const std::string typed = c.typed[0] == '\0' ? "" : file(c.typed);
         const std::string final = withDefaultExtension(QString::fromStdString(typed)).toStdString();
-        if (c.before == Before::File) writeWholeFile(final, "older capture");
+        if (c.before == Before::File || c.before == Before::ReadOnlyFile) {
+            writeWholeFile(final, "older capture");
+        }
+        if (c.before == Before::ReadOnlyFile) {
+            std::filesystem::permissions(final, std::filesystem::perms::owner_read);
+        }
         if (c.before == Before::Folder) std::filesystem::create_directory(final);
         if (!typed.empty()) services.saveNames.push_back(QString::fromStdString(typed));
         services.yesNo.assign(c.answers.begin(), c.answers.end());
@@ -173,7 +191,7 @@ TEST_F(Capture, SaveDialogRules) {
         if (c.capturesTo != nullptr) {
             EXPECT_EQ(readWholeFile(file(c.capturesTo)), "new") << c.name;
         }
-        if (c.before == Before::File && !c.capturesTo) {
+        if (c.before != Before::Nothing && c.before != Before::Folder && !c.capturesTo) {
             EXPECT_EQ(readWholeFile(final), "older capture") << c.name;
         }
         if (c.before == Before::Nothing && !c.capturesTo) {
@@ -189,8 +207,28 @@ TEST_F(Capture, SaveDialogRules) {
         if (c.dialogs > 1) {
             EXPECT_EQ(services.fileDialogs[1].start, final) << c.name;
         }
-        EXPECT_TRUE(services.messages.empty()) << c.name;
+        if (c.said[0] == '\0') {
+            EXPECT_TRUE(services.messages.empty()) << c.name;
+        } else {
+            ASSERT_EQ(services.messages.size(), 1u) << c.name;
+            EXPECT_NE(services.messages[0].find(final), std::string::npos) << c.name;
+            EXPECT_NE(services.messages[0].find(c.said), std::string::npos) << c.name;
+        }
     }
+}
+
+// Enter answers Yes to creating a new file and No to replacing one.
+TEST_F(Capture, EnterCreatesANewFileButKeepsAnOldOne) {
+    using Default = UiServices::DefaultAnswer;
+    writeWholeFile(file("old.txt"), "older capture");
+    for (const char* name : {"new", "old"}) {
+        services.saveNames.push_back(qfile(name));
+        window().contextMenu()->captureAction()->trigger();  // No to either: back to the dialog
+    }
+    ASSERT_EQ(services.questions.size(), 2u);
+    EXPECT_NE(services.questions[0].prompt.find("create it"), std::string::npos);
+    EXPECT_NE(services.questions[1].prompt.find("replace it"), std::string::npos);
+    EXPECT_EQ(services.questionDefaults, (std::vector<Default>{Default::Yes, Default::No}));
 }
 
 TEST_F(Capture, TheSaveDialogOffersTheLastNameChosen) {
@@ -201,21 +239,106 @@ TEST_F(Capture, TheSaveDialogOffersTheLastNameChosen) {
     EXPECT_EQ(services.fileDialogs[1].start, file("first.txt"));
 }
 
-// A full disk: the 129th byte cannot reach the file; the capture ends without a word,
-// "logging" goes and the menu offers LOG to file again.
-TEST_F(Capture, AFailedWriteStopsItSilently) {
+// A disk that fills, or the file's folder deleted: the capture ends, "logging" goes, the
+// menu offers LOG to file again and a message names the file and the reason; what was
+// written before stays on disk. The same when only STOP logging finds the disk full.
+TEST_F(Capture, AFailedWriteEndsItWithAMessage) {
+    std::filesystem::create_directory(file("sub"));
+    const struct {
+        const char* name;
+        const char* captured;
+        std::size_t limit;  // the disk's room, 0 for no limit
+        bool removeFolder;
+        bool stopFirst;  // the failure comes only when STOP logging writes the rest
+        const char* said;
+        std::size_t kept;
+    } cases[] = {
+        {.name = "disk full",
+         .captured = "full.txt",
+         .limit = 128,
+         .removeFolder = false,
+         .stopFirst = false,
+         .said = "(27)  \"File too large\"",
+         .kept = 128},
+        {.name = "folder deleted",
+         .captured = "sub/cap.txt",
+         .limit = 0,
+         .removeFolder = true,
+         .stopFirst = false,
+         .said = "(2)  \"No such file or directory\"",
+         .kept = 0},
+        {.name = "disk full at STOP logging",
+         .captured = "stop.txt",
+         .limit = 128,
+         .removeFolder = false,
+         .stopFirst = true,
+         .said = "(27)  \"File too large\"",
+         .kept = 128},
+    };
+    for (const auto& c : cases) {
+        services = {};
+        captureTo(c.captured);
+        receive(std::string(129, 'x'));  // the first 128 reach the disk
+        std::optional<FileSizeLimit> disk;
+        if (c.limit > 0) disk.emplace(c.limit);
+        if (c.removeFolder) std::filesystem::remove_all(file("sub"));
+        if (c.stopFirst) {
+            receive("y");
+            window().contextMenu()->stopCaptureAction()->trigger();
+        } else {
+            receive(std::string(128, 'y'));
+        }
+        EXPECT_FALSE(session().logging()) << c.name;
+        session().onDrainTick();  // the message comes with the next drain
+        disk.reset();
+        ASSERT_EQ(services.messages.size(), 1u) << c.name;
+        EXPECT_EQ(services.messages[0],
+                  "File I/O error: logging to " + file(c.captured) + " stopped\r" + c.said)
+            << c.name;
+        session().onPollTick();
+        EXPECT_FALSE(isShown(status().loggingLabel())) << c.name;
+        window().updateContextMenu();
+        EXPECT_TRUE(window().contextMenu()->captureAction()->isVisible()) << c.name;
+        EXPECT_FALSE(window().contextMenu()->stopCaptureAction()->isVisible()) << c.name;
+        if (!c.removeFolder) {
+            EXPECT_EQ(readWholeFile(file(c.captured)), std::string(c.kept, 'x')) << c.name;
+        }
+        receive("more");
+        session().onDrainTick();
+        EXPECT_EQ(services.messages.size(), 1u) << c.name << ": said once";
+    }
+}
+
+// A name that cannot be created, a FIFO nobody reads and a device: refused at once with
+// the reason, no question about replacing them, and the next dialog does not start where
+// the refused name is.
+TEST_F(Capture, WhatCannotBeWrittenIsRefusedAtOnceAndSaysWhy) {
+    ASSERT_EQ(::mkfifo(file("fifo.txt").c_str(), 0600), 0);
     std::filesystem::create_symlink("/dev/full", file("full.txt"));
-    captureTo("full.txt");
-    receive(std::string(128, 'x'));
-    EXPECT_TRUE(session().logging());
-    receive("y");
-    EXPECT_FALSE(session().logging());
-    session().onPollTick();
-    EXPECT_FALSE(isShown(status().loggingLabel()));
-    window().updateContextMenu();
-    EXPECT_TRUE(window().contextMenu()->captureAction()->isVisible());
-    EXPECT_FALSE(window().contextMenu()->stopCaptureAction()->isVisible());
-    EXPECT_TRUE(services.messages.empty());
+    const struct {
+        std::string typed;
+        const char* said;
+    } cases[] = {
+        {.typed = "/proc/x.txt", .said = "(2)  \"No such file or directory\""},
+        {.typed = file("fifo.txt"), .said = "\"Not a regular file\""},
+        {.typed = file("full.txt"), .said = "\"Not a regular file\""},
+    };
+    for (const auto& c : cases) {
+        services = {};
+        services.saveNames.push_back(QString::fromStdString(c.typed));
+        services.yesNo.push_back(true);
+        window().contextMenu()->captureAction()->trigger();
+        EXPECT_FALSE(session().logging()) << c.typed;
+        ASSERT_EQ(services.messages.size(), 1u) << c.typed;
+        EXPECT_EQ(services.messages[0], "File I/O error: cannot create " + c.typed + "\r" + c.said);
+        EXPECT_LE(services.questions.size(), 1u) << c.typed;
+        for (const auto& q : services.questions) {
+            EXPECT_EQ(q.prompt.find("replace"), std::string::npos) << c.typed;
+        }
+        window().contextMenu()->captureAction()->trigger();  // cancelled
+        ASSERT_EQ(services.fileDialogs.size(), 2u);
+        EXPECT_EQ(services.fileDialogs[1].start, QDir::currentPath().toStdString()) << c.typed;
+    }
 }
 
 // Closing the window and the reset key both leave the whole capture on disk.
@@ -297,7 +420,6 @@ TEST_F(Paste, FromATextFileAsItsLinesWithCarriageReturns) {
 // Nothing to send starts nothing and leaves a running paste alone; CANCEL stops it.
 TEST_F(Paste, NothingToSendLeavesARunningPasteAlone) {
     writeWholeFile(file("empty.txt"), "");
-    std::filesystem::create_directory(file("folder.txt"));
     const auto fromFile = [this](const char* name) {
         return [this, name] {
             services.openNames.push_back(qfile(name));
@@ -318,8 +440,6 @@ TEST_F(Paste, NothingToSendLeavesARunningPasteAlone) {
              }},
         {.name = "dialog cancelled", .start = [this] { flow().pasteFromFile(); }},
         {.name = "empty file", .start = fromFile("empty.txt")},
-        {.name = "unreadable", .start = fromFile("folder.txt")},
-        {.name = "missing", .start = fromFile("missing.txt")},
     };
     for (const auto& c : cases) {
         c.start();
@@ -332,6 +452,36 @@ TEST_F(Paste, NothingToSendLeavesARunningPasteAlone) {
         EXPECT_FALSE(session().pasting()) << c.name;
     }
     EXPECT_TRUE(services.messages.empty());
+}
+
+// A file that cannot be read, a folder, a FIFO nobody writes and a device: refused at
+// once with a message naming the file and the reason; a running paste goes on, and the
+// next dialog starts where the last good file was.
+TEST_F(Paste, WhatCannotBeReadIsRefusedAtOnceAndSaysWhy) {
+    std::filesystem::create_directory(file("folder.txt"));
+    ASSERT_EQ(::mkfifo(file("fifo.txt").c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        const char* said;
+    } cases[] = {
+        {.path = file("missing.txt"), .said = "(2)  \"No such file or directory\""},
+        {.path = file("folder.txt"), .said = "\"Not a regular file\""},
+        {.path = file("fifo.txt"), .said = "\"Not a regular file\""},
+        {.path = "/dev/zero", .said = "\"Not a regular file\""},
+    };
+    for (const auto& c : cases) {
+        services = {};
+        session().paste().start("10 PRINT 1\r\n");
+        services.openNames.push_back(QString::fromStdString(c.path));
+        window().contextMenu()->pasteFileAction()->trigger();
+        EXPECT_EQ(session().paste().size(), 11u) << c.path;
+        ASSERT_EQ(services.messages.size(), 1u) << c.path;
+        EXPECT_EQ(services.messages[0], "File I/O error: cannot read " + c.path + "\r" + c.said);
+        window().contextMenu()->pasteFileAction()->trigger();  // cancelled
+        ASSERT_EQ(services.fileDialogs.size(), 2u);
+        EXPECT_EQ(services.fileDialogs[1].start, QDir::currentPath().toStdString()) << c.path;
+        flow().cancelPaste();
+    }
 }
 
 }  // namespace
