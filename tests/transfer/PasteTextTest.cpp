@@ -126,5 +126,41 @@ TEST_F(TextFileReading, OnlyARegularFileIsRead) {
     }
 }
 
+// Text a desktop saved as UTF-8 reaches the device in code page 437, as clipboard text
+// does; a file in an 8-bit code page, which is no valid UTF-8, keeps its bytes.
+TEST(FileTextForDevice, Table) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string sent;
+    } cases[] = {
+        {.name = "ascii stays", .bytes = "10 PRINT 1\r\n", .sent = "10 PRINT 1\r\n"},
+        {.name = "utf-8 accent", .bytes = "caf\xc3\xa9", .sent = "caf\x82"},
+        {.name = "utf-8 box and block", .bytes = "\xe2\x94\x80\xe2\x96\x88", .sent = "\xc4\xdb"},
+        {.name = "utf-8 byte order mark goes", .bytes = "\xef\xbb\xbfn\xc3\xa9", .sent = "n\x82"},
+        {.name = "utf-8 character without a byte", .bytes = "\xe2\x82\xac 5", .sent = "? 5"},
+        {.name = "utf-8 beyond the plane", .bytes = "\xf0\x9f\x98\x80!", .sent = "?!"},
+        {.name = "latin-1 stays", .bytes = "caf\xe9", .sent = "caf\xe9"},
+        {.name = "code page 437 stays", .bytes = "\xb0\xb1\xb2 \x82", .sent = "\xb0\xb1\xb2 \x82"},
+        {.name = "cut short stays", .bytes = "caf\xc3", .sent = "caf\xc3"},
+        {.name = "longer form than needed stays",
+         .bytes = "\xc0\xaf\xc3\xa9",
+         .sent = "\xc0\xaf\xc3\xa9"},
+        {.name = "surrogate stays",
+         .bytes = "\xed\xa0\x80\xc3\xa9",
+         .sent = "\xed\xa0\x80\xc3\xa9"},
+        {.name = "beyond unicode stays", .bytes = "\xf4\x90\x80\x80", .sent = "\xf4\x90\x80\x80"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fileTextForDevice(c.bytes), c.sent) << c.name;
+    }
+}
+
+TEST_F(TextFileReading, AUtf8FileIsSentInCodePage437) {
+    const auto read = readTextFileLines(write("10 PRINT \"caf\xc3\xa9\"\n20 END"));
+    EXPECT_EQ(read.error, std::nullopt);
+    EXPECT_EQ(read.text, "10 PRINT \"caf\x82\"\r\n20 END\r\n");
+}
+
 }  // namespace
 }  // namespace tarvik::testing

@@ -6,8 +6,9 @@
 // so does a read-only file, after a word about it. A file that cannot be created, or a
 // path that is not a regular file, starts no capture and says why in a message; so does a
 // capture that a failed write ends. Clipboard text goes out as the code-page-437 bytes
-// that show it, a file's bytes as they are; a file that cannot be read says why. Each dialog starts
-// in the folder the program started in and then where it was last used with success.
+// that show it, a file's bytes as they are unless the file is UTF-8 (PasteText.h); a file
+// that cannot be read says why. Each dialog starts in the folder the program started in
+// and then where it was last used with success.
 #pragma once
 
 #include <QString>

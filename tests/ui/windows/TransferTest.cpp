@@ -484,5 +484,22 @@ TEST_F(Paste, WhatCannotBeReadIsRefusedAtOnceAndSaysWhy) {
     }
 }
 
+// Text a desktop saved as UTF-8 goes out in the code page the screen shows, as clipboard
+// text does; an 8-bit file keeps its bytes.
+TEST_F(Paste, AUtf8FileGoesOutInTheScreensCodePage) {
+    Pty pty;
+    connectTo(pty);
+    writeWholeFile(file("utf8.txt"), "PRINT \"caf\xc3\xa9 \xe2\x94\x80\"\n");
+    writeWholeFile(file("oem.txt"), "PRINT \"caf\x82 \xc4\"\n");
+    for (const char* name : {"utf8.txt", "oem.txt"}) {
+        services.openNames.push_back(qfile(name));
+        window().contextMenu()->pasteFileAction()->trigger();
+        ASSERT_TRUE(session().pasting()) << name;
+        runPaste();
+        const std::string expected = "PRINT \"caf\x82 \xc4\"\r";
+        EXPECT_EQ(pty.receive(expected.size()), expected) << name;
+    }
+}
+
 }  // namespace
 }  // namespace tarvik::testing
