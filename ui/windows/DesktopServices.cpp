@@ -58,6 +58,8 @@ class ListingIconProvider final : public QAbstractFileIconProvider {
         if (info.isRoot()) return QStringLiteral("Drive");
         if (info.isDir()) return QStringLiteral("Folder");
         if (info.isSymLink()) return QStringLiteral("Link");
+        // A FIFO, a socket or a device: the capture and the paste refuse them.
+        if (!info.isFile()) return QStringLiteral("Special File");
         const QString suffix = info.suffix();
         if (suffix.isEmpty()) return QStringLiteral("File");
         return suffix.toUpper() + QStringLiteral(" File");
