@@ -1,7 +1,8 @@
 // The paste cleaning and the file line loader. Cleaned text has no control byte but CR,
 // no blank before a CR or at its end, keeps every other byte in order, and cleaning it
 // again changes nothing. Loaded lines end with CR LF, hold no lone CR, LF or NUL, and
-// loading them again changes nothing.
+// loading them again changes nothing. A UTF-8 file's text for the device is never longer and
+// keeps its control bytes.
 #include <algorithm>
 #include <string>
 
@@ -47,11 +48,30 @@ void checkLines(std::string_view in) {
     check(tarvik::textFileLines(out) == out);
 }
 
+// A file's bytes for the device: kept whole, or, for UTF-8 with more than ASCII, one byte
+// per character, so never longer; the ASCII control bytes and line ends stay where they
+// were in either case.
+void checkDeviceText(std::string_view in) {
+    const std::string out = tarvik::fileTextForDevice(in);
+    if (out == in) return;
+    check(out.size() < in.size());
+    std::string inControls;
+    for (const char c : in) {
+        if (static_cast<unsigned char>(c) < 32) inControls.push_back(c);
+    }
+    std::string outControls;
+    for (const char c : out) {
+        if (static_cast<unsigned char>(c) < 32) outControls.push_back(c);
+    }
+    check(inControls == outControls);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view in = tarvik::fuzz::text(data, size);
     checkCleaned(in);
     checkLines(in);
+    checkDeviceText(in);
     return 0;
 }
