@@ -12,7 +12,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
+#include <memory>
+#include <utility>
 
 namespace tarvik {
 
@@ -55,6 +56,12 @@ int setSettings(int fd, const termios2& t) {
 
 }  // namespace
 
+PosixSerialDevice::PosixSerialDevice(PortLockPlaces places) : places_(std::move(places)) {}
+
+PosixSerialDevice::~PosixSerialDevice() {
+    close();
+}
+
 int PosixSerialDevice::open(const std::string& path) {
     close();
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -65,6 +72,9 @@ int PosixSerialDevice::open(const std::string& path) {
         return error;
     }
     fd_ = fd;
+    // What the line was before we changed it, to be put back at close.
+    savedSettings_ = std::make_unique<termios2>();
+    if (getSettings(fd_, *savedSettings_) != 0) savedSettings_.reset();
     return 0;
 }
 
@@ -174,32 +184,19 @@ int PosixSerialDevice::read(std::span<std::uint8_t> buffer, std::size_t& count) 
     return lastError();
 }
 
-int PosixSerialDevice::write(std::span<const std::uint8_t> data, std::chrono::milliseconds limit) {
-    using Steady = std::chrono::steady_clock;
-    const Steady::time_point deadline = Steady::now() + limit;
-    std::size_t done = 0;
-    // One pass even for no bytes at all, so that a write to a dead line fails like any other.
-    do {
-        const ssize_t n = ::write(fd_, data.data() + done, data.size() - done);
-        if (n > 0) {
-            done += static_cast<std::size_t>(n);
-            continue;
+int PosixSerialDevice::write(std::span<const std::uint8_t> data, std::size_t& written) {
+    written = 0;
+    for (;;) {
+        const ssize_t n = ::write(fd_, data.data(), data.size());
+        if (n >= 0) {
+            written = static_cast<std::size_t>(n);
+            return 0;
         }
-        if (n == 0 && data.empty()) return 0;
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return lastError();
-        // The driver's queue is full: wait until it takes more, within the time left.
-        for (;;) {
-            const auto left =
-                std::chrono::ceil<std::chrono::milliseconds>(deadline - Steady::now()).count();
-            if (left <= 0) return ETIMEDOUT;
-            pollfd p{fd_, POLLOUT, 0};
-            const int r = ::poll(&p, 1, static_cast<int>(std::min<long long>(left, INT_MAX)));
-            if (r > 0) break;  // writable, or an error that the next write will name
-            if (r < 0 && errno != EINTR) return lastError();
-        }
-    } while (done < data.size());
-    return 0;
+        if (errno == EINTR) continue;
+        // The driver's queue is full: it takes nothing now, which is no failure.
+        if (errno == EAGAIN || errno == EWOULDBLOCK) return 0;
+        return lastError();
+    }
 }
 
 int PosixSerialDevice::verify() {
@@ -230,6 +227,11 @@ void PosixSerialDevice::close() {
     // lock file goes first: once the descriptor is closed, a pseudo-terminal's number may
     // be handed to another program at once, which must not find our lock on it.
     lock_.release();
+    // What the driver still holds is dropped: a serial driver's close waits for its output
+    // to drain, for as long as half a minute on a line whose far end takes nothing.
+    ::ioctl(fd_, TCFLSH, TCOFLUSH);
+    if (savedSettings_) setSettings(fd_, *savedSettings_);
+    savedSettings_.reset();
     ::ioctl(fd_, TIOCNXCL);
     ::close(fd_);
     fd_ = -1;

@@ -2,7 +2,6 @@
 // test can fail any of them on demand (or throw from it) and watch the break calls.
 #pragma once
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -39,13 +38,18 @@ class SerialDevice {
     virtual int pendingInput(std::size_t& count) = 0;
     // Reads at most buffer.size() bytes without waiting; count is what was read.
     virtual int read(std::span<std::uint8_t> buffer, std::size_t& count) = 0;
-    // Writes every byte, or fails; ETIMEDOUT when the bytes are not all out within limit.
-    virtual int write(std::span<const std::uint8_t> data, std::chrono::milliseconds limit) = 0;
+    // Hands the port as many leading bytes of `data` as it takes now, without waiting;
+    // `written` says how many (0 when its queue is full). Never blocks: the link keeps what
+    // was not taken, offers it again later and decides when a port that takes nothing has
+    // failed. A write of no bytes still asks the port, so that a dead line fails here too.
+    virtual int write(std::span<const std::uint8_t> data, std::size_t& written) = 0;
     // Reads the settings back, writes them again and looks for a hang-up.
     virtual int verify() = 0;
     virtual int setBreak() = 0;
     virtual int clearBreak() = 0;
-    // Releases the port if one is open; never fails.
+    // Releases the port if one is open; never fails and never waits on the line. Output
+    // the driver still holds is dropped, and the line settings it had when this program
+    // opened it are put back.
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
     // A descriptor that becomes readable when input arrives; -1 when there is none.

@@ -1,6 +1,8 @@
 #include "serial/SerialLink.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <thread>
 
 #include "serial/ModeText.h"
 #include "serial/PortName.h"
@@ -45,6 +47,22 @@ class Busy {
   private:
     bool& flag_;
 };
+
+// Offers the bytes until the device has taken them all, or fails with ETIMEDOUT once
+// `limit` has passed.
+int writeWhole(SerialDevice& device, std::span<const std::uint8_t> data,
+               std::chrono::milliseconds limit) {
+    using Steady = std::chrono::steady_clock;
+    const Steady::time_point deadline = Steady::now() + limit;
+    for (;;) {
+        std::size_t written = 0;
+        if (const int error = device.write(data, written)) return error;
+        data = data.subspan(written);
+        if (data.empty()) return 0;
+        if (Steady::now() >= deadline) return ETIMEDOUT;
+        if (written == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
 
 }  // namespace
 
@@ -151,7 +169,7 @@ bool SerialLink::write(std::span<const std::uint8_t> data) {
         std::lock_guard lock(portMutex_);
         try {
             const auto limit = writeTimeLimit(data.size(), portBaud_);
-            step.run("WriteFile", [&] { return device_.write(data, limit); });
+            step.run("WriteFile", [&] { return writeWhole(device_, data, limit); });
         } catch (...) {
             step.threw();
         }

@@ -45,11 +45,13 @@ class FakeSerialDevice : public SerialDevice {
         incoming.erase(0, count);
         return 0;
     }
-    int write(std::span<const std::uint8_t> data, std::chrono::milliseconds limit) override {
+    // Takes at most `room` bytes a call, all of them while room is negative.
+    int write(std::span<const std::uint8_t> data, std::size_t& written) override {
+        written = 0;
         if (onWrite) onWrite();
-        lastLimit = limit;
         if (const int e = call("Write")) return e;
-        sent.append(data.begin(), data.end());
+        written = room < 0 ? data.size() : std::min(data.size(), static_cast<std::size_t>(room));
+        sent.append(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(written));
         return 0;
     }
     int verify() override { return call("Verify"); }
@@ -70,7 +72,7 @@ class FakeSerialDevice : public SerialDevice {
     std::string incoming;  // bytes waiting to be read
     std::string sent;
     std::string openedPath;
-    std::chrono::milliseconds lastLimit{-1};
+    long room = -1;
     std::vector<std::string> calls;
     std::function<void()> onRead, onWrite;
     bool opened = false;

@@ -164,16 +164,14 @@ TEST_F(FakeLinkTest, PortNamesBecomeDevicePathsAfterTheCut) {
     }
 }
 
-TEST_F(FakeLinkTest, PortBaudIsTheSpeedAppliedAndWritesGetTheirTimeLimitFromIt) {
+TEST_F(FakeLinkTest, PortBaudIsTheSpeedAppliedAndTheWriteTimeLimitFollowsIt) {
     link.open("ttyFAKE0", modeText(115200));
     ASSERT_EQ(link.linkState(), LinkState::Online);
     EXPECT_EQ(link.portBaud(), 115200u);
     EXPECT_EQ(device.current.baud, 115200u);
     // 255 bytes need 2550 bits, 22.2 ms at 115200: twice that, rounded up, plus a second.
-    ASSERT_TRUE(writeText(link, std::string(255, 'w')));
-    EXPECT_EQ(device.lastLimit, std::chrono::milliseconds(1045));
-    ASSERT_TRUE(link.write({}));
-    EXPECT_EQ(device.lastLimit, std::chrono::milliseconds(1000));
+    EXPECT_EQ(writeTimeLimit(255, link.portBaud()), std::chrono::milliseconds(1045));
+    EXPECT_EQ(writeTimeLimit(0, link.portBaud()), std::chrono::milliseconds(1000));
 }
 
 TEST_F(FakeLinkTest, ACallMadeWhileTheSameOperationRunsIsRefused) {

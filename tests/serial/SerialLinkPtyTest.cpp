@@ -4,6 +4,7 @@
 #include <termios.h>
 
 #include <chrono>
+#include <optional>
 #include <span>
 
 #include "LineSpeed.h"
@@ -199,6 +200,44 @@ TEST(SerialLinkOpen, AppliesRawEightNoneOneWithoutFlowControlAtTheGivenSpeed) {
         if (baud == 38400) {
             EXPECT_EQ(cfgetospeed(&t), static_cast<speed_t>(B38400));
         }
+    }
+}
+
+// The settings a line had before the link opened it are the line's own: closing the port,
+// for whatever reason, puts them back.
+TEST(SerialLinkClose, PutsBackTheLineSettingsItFound) {
+    struct Case {
+        const char* what;
+        void (*end)(std::optional<SerialLink>&);
+    };
+    const Case cases[] = {
+        {.what = "disconnect", .end = [](std::optional<SerialLink>& l) { l->disconnect(); }},
+        {.what = "another open",
+         .end =
+             [](std::optional<SerialLink>& l) { l->open("tarvik-no-such-port", modeText(9600)); }},
+        {.what = "the link goes away", .end = [](std::optional<SerialLink>& l) { l.reset(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Pty pty;
+        cookWithFlowControl(pty.slave());
+        termios before{};
+        ASSERT_EQ(tcgetattr(pty.slave(), &before), 0);
+        LinkParts parts;
+        std::optional<SerialLink> link;
+        link.emplace(parts.clock, parts.events);
+        link->open(pty.path(), modeText(115200));
+        ASSERT_EQ(link->linkState(), LinkState::Online);
+        c.end(link);
+        termios after{};
+        ASSERT_EQ(tcgetattr(pty.slave(), &after), 0);
+        EXPECT_EQ(after.c_iflag, before.c_iflag);
+        EXPECT_EQ(after.c_oflag, before.c_oflag);
+        EXPECT_EQ(after.c_lflag, before.c_lflag);
+        EXPECT_EQ(after.c_cflag, before.c_cflag);
+        EXPECT_EQ(cfgetospeed(&after), cfgetospeed(&before));
+        EXPECT_EQ(after.c_cc[VMIN], before.c_cc[VMIN]);
+        EXPECT_EQ(after.c_cc[VTIME], before.c_cc[VTIME]);
     }
 }
 
