@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <thread>
 
 #include "serial/ModeText.h"
 #include "serial/PortName.h"
@@ -48,29 +47,14 @@ class Busy {
     bool& flag_;
 };
 
-// Offers the bytes until the device has taken them all, or fails with ETIMEDOUT once
-// `limit` has passed.
-int writeWhole(SerialDevice& device, std::span<const std::uint8_t> data,
-               std::chrono::milliseconds limit) {
-    using Steady = std::chrono::steady_clock;
-    const Steady::time_point deadline = Steady::now() + limit;
-    for (;;) {
-        std::size_t written = 0;
-        if (const int error = device.write(data, written)) return error;
-        data = data.subspan(written);
-        if (data.empty()) return 0;
-        if (Steady::now() >= deadline) return ETIMEDOUT;
-        if (written == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-}
-
 }  // namespace
 
 std::chrono::milliseconds writeTimeLimit(std::size_t bytes, std::uint32_t baud) {
-    const std::uint64_t bitsTwice = static_cast<std::uint64_t>(bytes) * 10 * 2;
+    // Past a gigabyte the limit is long at any speed; the cap keeps the sum from wrapping.
+    const std::uint64_t bitsTwice = std::min<std::uint64_t>(bytes, 1u << 30) * 10 * 2;
     const std::uint64_t rate = std::max<std::uint32_t>(baud, 1);
     const std::uint64_t lineMs = (bitsTwice * 1000 + rate - 1) / rate;
-    return std::chrono::milliseconds(1000 + lineMs);
+    return std::chrono::milliseconds(std::min<std::uint64_t>(1000 + lineMs, 5000));
 }
 
 std::string devicePath(std::string_view portName) {
@@ -165,11 +149,19 @@ bool SerialLink::write(std::span<const std::uint8_t> data) {
     if (writeBusy_ || linkState() != LinkState::Online) return false;
     Busy busy(writeBusy_);
     Step step("WriteFile");
+    bool took = false;
     {
         std::lock_guard lock(portMutex_);
         try {
-            const auto limit = writeTimeLimit(data.size(), portBaud_);
-            step.run("WriteFile", [&] { return writeWhole(device_, data, limit); });
+            const std::size_t before = waiting_.size() - waitingFrom_;
+            if (before + data.size() > kMaxWaiting) {
+                step.run("WriteFile", [] { return ENOBUFS; });
+            } else {
+                // A queue that was empty starts waiting now.
+                if (before == 0) lastTakenTick_ = clock_.ticks();
+                waiting_.append(reinterpret_cast<const char*>(data.data()), data.size());
+                step.run("WriteFile", [&] { return sendWaitingLocked(before == 0, took); });
+            }
         } catch (...) {
             step.threw();
         }
@@ -182,8 +174,64 @@ bool SerialLink::write(std::span<const std::uint8_t> data) {
         events_.onFailure(step.message());
         return false;
     }
-    events_.onSent(clock_.ticks());
+    if (took) events_.onSent(clock_.ticks());
     return true;
+}
+
+void SerialLink::writeStep() {
+    if (writeBusy_ || linkState() != LinkState::Online) return;
+    Busy busy(writeBusy_);
+    Step step("WriteFile");
+    bool took = false;
+    {
+        std::lock_guard lock(portMutex_);
+        if (waiting_.size() == waitingFrom_) return;
+        try {
+            step.run("WriteFile", [&] {
+                if (const int error = sendWaitingLocked(false, took)) return error;
+                const std::size_t left = waiting_.size() - waitingFrom_;
+                const auto idle = std::chrono::milliseconds(clock_.ticksSince(lastTakenTick_));
+                return left > 0 && idle >= writeTimeLimit(left, portBaud_) ? ETIMEDOUT : 0;
+            });
+        } catch (...) {
+            step.threw();
+        }
+        if (step.failed()) {
+            setLinkState(LinkState::Offline);
+            closeLocked();
+        }
+    }
+    if (step.failed()) {
+        events_.onFailure(step.message());
+        return;
+    }
+    if (took) events_.onSent(clock_.ticks());
+}
+
+int SerialLink::sendWaitingLocked(bool askEvenIfEmpty, bool& took) {
+    took = false;
+    const std::size_t left = waiting_.size() - waitingFrom_;
+    if (left == 0 && !askEvenIfEmpty) return 0;
+    std::size_t written = 0;
+    const auto* from = reinterpret_cast<const std::uint8_t*>(waiting_.data()) + waitingFrom_;
+    if (const int error = device_.write({from, left}, written)) return error;
+    written = std::min(written, left);
+    took = written > 0 || left == 0;
+    if (written > 0) lastTakenTick_ = clock_.ticks();
+    waitingFrom_ += written;
+    if (waitingFrom_ == waiting_.size()) {
+        waiting_.clear();
+        waitingFrom_ = 0;
+    } else if (waitingFrom_ > waiting_.size() / 2) {
+        waiting_.erase(0, waitingFrom_);
+        waitingFrom_ = 0;
+    }
+    return 0;
+}
+
+std::size_t SerialLink::waitingToGo() const {
+    std::lock_guard lock(portMutex_);
+    return waiting_.size() - waitingFrom_;
 }
 
 void SerialLink::close() {
@@ -192,6 +240,9 @@ void SerialLink::close() {
 }
 
 void SerialLink::closeLocked() {
+    // What the port never took goes with it.
+    waiting_.clear();
+    waitingFrom_ = 0;
     try {
         device_.close();
     } catch (...) {

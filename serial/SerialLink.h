@@ -28,9 +28,9 @@ namespace tarvik {
 
 enum class LinkState : std::int32_t { Offline = 0, Checking = 1, Online = 2 };
 
-// How long a write may take before it counts as failed: twice the time its bytes need on
-// the line (10 bits a byte) plus one second. A line whose far end never takes the bytes
-// would otherwise hold the window for ever.
+// How long `bytes` waiting to go out may wait with the port taking none of them before the
+// write counts as failed: twice the time they need on the line (10 bits a byte) plus one
+// second, and never more than five seconds.
 std::chrono::milliseconds writeTimeLimit(std::size_t bytes, std::uint32_t baud);
 
 // "ttyUSB0" names /dev/ttyUSB0; a name with a '/' is a path already.
@@ -63,9 +63,19 @@ class SerialLink {
     // The bytes waiting, as many as fit in the buffer, without waiting for more; 0 when
     // nothing was read, for whatever reason (the buffer is then as it was).
     std::size_t read(std::span<std::uint8_t> buffer);
-    // All bytes in one synchronous write. False when refused (not Online, or a write is
-    // running) or failed; the bytes are then dropped.
+    // Sends the bytes after every byte written before them. What the port does not take at
+    // once waits in the link's own queue and goes out, in order, at later writeSteps; the
+    // window never waits on the port. False when refused (not Online, or a write is
+    // running) or failed; the bytes are then dropped. An empty write with nothing waiting
+    // still asks the port, so that a dead line fails.
     bool write(std::span<const std::uint8_t> data);
+    // Offers the port what waits in the queue. Once the port has taken nothing of it for
+    // writeTimeLimit, the write fails with ETIMEDOUT like any other failed write.
+    void writeStep();
+    // Bytes written that the port has not taken yet.
+    std::size_t waitingToGo() const;
+    // The most the queue holds; a write that would go past it fails with ENOBUFS.
+    static constexpr std::size_t kMaxWaiting = 1 << 20;
     // Releases the port, ignoring any failure; the link state is the caller's.
     void close();
     void disconnect();
@@ -91,6 +101,8 @@ class SerialLink {
     std::int32_t breakTimer() const { return breakTimer_; }
 
   private:
+    // Hands the port what it takes of the queue; 0, or the error of the write that failed.
+    int sendWaitingLocked(bool askEvenIfEmpty, bool& took);
     void closeLocked();
     bool verifyLocked();
     void lineBreak(bool on);
@@ -106,6 +118,11 @@ class SerialLink {
     std::uint32_t portBaud_ = 0;
     bool readBusy_ = false;
     bool writeBusy_ = false;
+    // Written and not yet taken by the port: the bytes from waitingFrom_ on, under
+    // portMutex_, and when the port last took some (or the queue began to wait).
+    std::string waiting_;
+    std::size_t waitingFrom_ = 0;
+    std::uint32_t lastTakenTick_ = 0;
     std::int32_t breakTimer_ = -1;
 };
 

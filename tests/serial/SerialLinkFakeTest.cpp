@@ -172,6 +172,42 @@ TEST_F(FakeLinkTest, PortBaudIsTheSpeedAppliedAndTheWriteTimeLimitFollowsIt) {
     // 255 bytes need 2550 bits, 22.2 ms at 115200: twice that, rounded up, plus a second.
     EXPECT_EQ(writeTimeLimit(255, link.portBaud()), std::chrono::milliseconds(1045));
     EXPECT_EQ(writeTimeLimit(0, link.portBaud()), std::chrono::milliseconds(1000));
+    // However slow the line, the port may take nothing for five seconds at most.
+    EXPECT_EQ(writeTimeLimit(1, 1), std::chrono::milliseconds(5000));
+    EXPECT_EQ(writeTimeLimit(SIZE_MAX, 50), std::chrono::milliseconds(5000));
+}
+
+TEST_F(FakeLinkTest, WhatThePortDoesNotTakeWaitsAndGoesOutInOrder) {
+    openOnline();
+    device.room = 2;
+    parts.clock.set(6000);
+    ASSERT_TRUE(writeText(link, "abcdef"));
+    EXPECT_EQ(device.sent, "ab");
+    EXPECT_EQ(parts.events.sent, 6000u);
+    ASSERT_TRUE(writeText(link, "gh"));
+    EXPECT_EQ(device.sent, "abcd") << "the queue goes first";
+    device.room = 0;
+    parts.clock.set(7000);
+    link.writeStep();
+    EXPECT_EQ(link.waitingToGo(), 4u);
+    EXPECT_EQ(parts.events.sent, 6000u) << "nothing taken, nothing sent";
+    device.room = -1;
+    link.writeStep();
+    EXPECT_EQ(device.sent, "abcdefgh");
+    EXPECT_EQ(link.waitingToGo(), 0u);
+    EXPECT_EQ(parts.events.sent, 7000u);
+    EXPECT_EQ(parts.events.takeFailures(), Messages{});
+}
+
+TEST_F(FakeLinkTest, AQueueThatWouldOutgrowItsLimitFailsTheWrite) {
+    openOnline();
+    device.room = 0;
+    ASSERT_TRUE(writeText(link, std::string(SerialLink::kMaxWaiting, 'q')));
+    EXPECT_FALSE(writeText(link, "x"));
+    EXPECT_EQ(parts.events.takeFailures(),
+              Messages{"Serial I/O error: WriteFile failed\r(105)  \"No buffer space available\""});
+    EXPECT_EQ(link.linkState(), LinkState::Offline);
+    EXPECT_EQ(link.waitingToGo(), 0u);
 }
 
 TEST_F(FakeLinkTest, ACallMadeWhileTheSameOperationRunsIsRefused) {

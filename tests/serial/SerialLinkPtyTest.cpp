@@ -356,25 +356,85 @@ TEST(SerialLinkFarEnd, GoneFailsTheNextReadOrWriteOnceAndGoesOffline) {
     }
 }
 
-TEST(SerialLinkFarEnd, AWriteTheFarEndNeverTakesFailsAfterItsTimeLimit) {
+// A far end that stops reading: the line fills, and what the port cannot take waits in the
+// link. The time is the fake clock's: the link never waits on the port itself.
+class StuckFarEndTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        link.open(pty.path(), modeText(300));
+        ASSERT_EQ(link.linkState(), LinkState::Online);
+        pty.fillTowardsFarEnd();
+    }
+    // What the far end reads once it reads again, without the filler.
+    std::string readPastFiller(std::size_t n) {
+        std::string got;
+        Pty::eventually([&] {
+            link.writeStep();
+            got += pty.drain(std::chrono::milliseconds(0));
+            return got.find_first_not_of('f') != std::string::npos &&
+                   got.size() - got.find_first_not_of('f') >= n;
+        });
+        const std::size_t at = got.find_first_not_of('f');
+        return at == std::string::npos ? "" : got.substr(at);
+    }
     Pty pty;
     LinkParts parts;
-    SerialLink link(parts.clock, parts.events);
-    link.open(pty.path(), modeText(300));
-    ASSERT_EQ(link.linkState(), LinkState::Online);
-    pty.fillTowardsFarEnd();
+    SerialLink link{parts.clock, parts.events};
+};
 
-    // Four bytes at 300 baud: 1000 + 2 x 133 ms, a short test and a limit the line's
-    // speed still shows in.
-    const auto limit = writeTimeLimit(4, 300);
-    EXPECT_EQ(limit, std::chrono::milliseconds(1267));
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(writeText(link, "stop"));
-    EXPECT_GE(std::chrono::steady_clock::now() - start, limit);
+TEST_F(StuckFarEndTest, WritesReturnAtOnceAndGoOutInOrderOnceTheFarEndReads) {
+    parts.clock.set(10000);
+    EXPECT_TRUE(writeText(link, "typed"));
+    EXPECT_TRUE(writeText(link, "\x1b[24;80R"));
+    EXPECT_TRUE(writeText(link, "pasted line\r"));
+    EXPECT_EQ(link.waitingToGo(), 25u);
+    EXPECT_EQ(parts.events.sent, std::nullopt) << "the port has taken nothing yet";
+    parts.clock.advance(1000);
+    link.writeStep();
+    EXPECT_EQ(link.linkState(), LinkState::Online);
+
+    parts.clock.advance(100);
+    EXPECT_EQ(readPastFiller(25), "typed\x1b[24;80Rpasted line\r");
+    EXPECT_EQ(link.waitingToGo(), 0u);
+    EXPECT_EQ(parts.events.sent, 11100u);
+    EXPECT_EQ(parts.events.takeFailures(), Messages{});
+}
+
+TEST_F(StuckFarEndTest, APortThatTakesNothingForTheWriteLimitFailsTheWrite) {
+    // Four bytes at 300 baud: 1000 + 2 x 133 ms.
+    EXPECT_EQ(writeTimeLimit(4, 300), std::chrono::milliseconds(1267));
+    parts.clock.set(20000);
+    ASSERT_TRUE(writeText(link, "stop"));
+    parts.clock.set(21266);
+    link.writeStep();
+    EXPECT_EQ(link.linkState(), LinkState::Online) << "one millisecond short of the limit";
+    parts.clock.set(21267);
+    link.writeStep();
     EXPECT_EQ(parts.events.takeFailures(),
               Messages{"Serial I/O error: WriteFile failed\r(110)  \"Connection timed out\""});
     EXPECT_EQ(link.linkState(), LinkState::Offline);
     EXPECT_FALSE(link.isPortOpen());
+    EXPECT_EQ(link.waitingToGo(), 0u) << "what never went goes with the port";
+}
+
+TEST_F(StuckFarEndTest, EveryByteThePortTakesStartsTheLimitAfresh) {
+    parts.clock.set(30000);
+    ASSERT_TRUE(writeText(link, std::string(256 * 1024, 'x')));
+    const std::size_t waiting = link.waitingToGo();
+    ASSERT_GT(waiting, 0u);
+    // The far end takes a little, late but within the limit: the port takes more.
+    parts.clock.set(34000);
+    ASSERT_FALSE(pty.drain(std::chrono::milliseconds(0)).empty());
+    ASSERT_TRUE(Pty::eventually([&] {
+        link.writeStep();
+        return link.waitingToGo() < waiting;
+    }));
+    parts.clock.set(38999);
+    link.writeStep();
+    EXPECT_EQ(link.linkState(), LinkState::Online);
+    parts.clock.set(39000);
+    link.writeStep();
+    EXPECT_EQ(link.linkState(), LinkState::Offline) << "five seconds at most";
 }
 
 }  // namespace

@@ -59,6 +59,7 @@ Session::Session(const StartupSettings& startup, UiServices& services, const Clo
 Session::~Session() {
     // The watches use the link: they stop before the port closes.
     portWatch_.reset();
+    writeWatch_.reset();
     unplugWatch_.reset();
     link_.disconnect();
 }
@@ -87,6 +88,7 @@ void Session::setCellFont(std::unique_ptr<GlyphAtlas> atlas, int presetSize) {
 void Session::onPollTick() {
     emit statusDue();
     drainSoonIfFull(readStep(link_, terminal_->ring()));
+    link_.writeStep();
     link_.breakStep(pollTimer_.interval());
     watchPort();
     emit layersDue();
@@ -138,11 +140,21 @@ void Session::onPortReadable() {
     if (got < kTrickleBytes || terminal_->ring().full()) portWatch_->setEnabled(false);
 }
 
+void Session::onPortWritable() {
+    const std::size_t before = link_.waitingToGo();
+    link_.writeStep();
+    watchPort();
+    // A port that says it has room and then takes nothing is left to the poll tick, so that
+    // the watch cannot spin.
+    if (writeWatch_ && link_.waitingToGo() == before) writeWatch_->setEnabled(false);
+}
+
 void Session::watchPort() {
     if (!watchInput_) return;
     const int fd = link_.linkState() == LinkState::Online ? link_.portDescriptor() : -1;
     if (fd < 0) {
         portWatch_.reset();
+        writeWatch_.reset();
         return;
     }
     if (!portWatch_ || portWatch_->socket() != fd) {
@@ -150,12 +162,23 @@ void Session::watchPort() {
         connect(portWatch_.get(), &QSocketNotifier::activated, this, &Session::onPortReadable);
     }
     portWatch_->setEnabled(!terminal_->ring().full());
+    // Bytes the port did not take go as soon as it has room, not only at the next tick.
+    if (link_.waitingToGo() == 0) {
+        writeWatch_.reset();
+        return;
+    }
+    if (!writeWatch_ || writeWatch_->socket() != fd) {
+        writeWatch_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Write);
+        connect(writeWatch_.get(), &QSocketNotifier::activated, this, &Session::onPortWritable);
+    }
+    writeWatch_->setEnabled(true);
 }
 
 void Session::onPasteTick() {
     const TickCounters& ticks = terminal_->ticks();
     const PasteStepResult result = paste_.step(ticks.lastRxTick, ticks.lastSyncTick);
     if (result.syncTick) terminal_->noteSync(*result.syncTick);
+    watchPort();
 }
 
 bool Session::isOnline() const {
@@ -163,6 +186,9 @@ bool Session::isOnline() const {
 }
 
 bool Session::write(std::span<const std::uint8_t> bytes) {
+    // The paste goes at the port's pace: its next piece waits until the port has taken
+    // everything before it, and is offered again at the sender's next step.
+    if (link_.waitingToGo() > 0) return false;
     return link_.write(bytes);
 }
 
@@ -182,6 +208,7 @@ void Session::shutDown() {
     if (closed_) return;
     closed_ = true;
     portWatch_.reset();
+    writeWatch_.reset();
     if (link_.linkState() != LinkState::Offline) link_.disconnect();
     stopCapture();
     QThread::msleep(200);
@@ -217,6 +244,7 @@ void Session::reportCaptureFailure(const FileError& error) {
 
 void Session::sendText(std::string_view text) {
     link_.write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+    watchPort();
 }
 
 void Session::typeByte(std::uint8_t key) {
@@ -229,6 +257,7 @@ void Session::typeByte(std::uint8_t key) {
             break;
         case LinkState::Online:
             link_.write({&key, 1});
+            watchPort();
             break;
         case LinkState::Checking:
             break;

@@ -1,7 +1,7 @@
 // One session at the terminal: the terminal itself, the serial link and its unplug watch,
 // the paste queue, the capture file and the mouse state, driven by four timers:
 //
-//   pollTimer    15 ms   status due, read step, break step, layers due
+//   pollTimer    15 ms   status due, read step, write step, break step, layers due
 //   drainTimer   45 ms   the terminal's drain (which reads the port again when it runs
 //                        dry), layers due
 //   drainAgainTimer 0 ms once, after a drain that ran out of budget with bytes waiting
@@ -14,7 +14,9 @@
 // two signals: statusDue before each read step (the status line shows what was there
 // before the new bytes), layersDue after every step that may have drawn. Besides the
 // poll timer's read step, the port is read as soon as it signals input, except while the
-// ring is full: what does not fit waits in the driver.
+// ring is full: what does not fit waits in the driver. What is written goes through the
+// link's queue: what the port does not take at once goes out at the write steps and as
+// soon as the port signals room, and the paste waits until the queue is empty.
 //
 // It stands between the link and the terminal: the link's events become the terminal's
 // tick counters and pending message, and the terminal's requests (bytes for the device,
@@ -108,6 +110,8 @@ class Session : public QObject,
     // Watches the port for input while the link is Online and the ring has room; null
     // otherwise.
     const QSocketNotifier* portWatch() const { return portWatch_.get(); }
+    // Watches the port for room while bytes written wait to go out; null otherwise.
+    const QSocketNotifier* writeWatch() const { return writeWatch_.get(); }
 
     // The timers' handlers.
     void onPollTick();
@@ -119,6 +123,8 @@ class Session : public QObject,
     void onDeviceChanged();
     // The port signalled input.
     void onPortReadable();
+    // The port has room for bytes that wait to go out.
+    void onPortWritable();
 
     // The end of the program: the port is closed and the capture file completed; then a
     // pause of 200 ms lets the device see the line go quiet. Only the first call does
@@ -198,6 +204,7 @@ class Session : public QObject,
     QTimer settleTimer_;
     bool watchInput_ = false;
     std::unique_ptr<QSocketNotifier> portWatch_;
+    std::unique_ptr<QSocketNotifier> writeWatch_;
     // The paste sender paces itself by setting the paste timer's interval.
     class PasteTimerOf final : public PasteTimer {
       public:

@@ -80,6 +80,43 @@ TEST_F(SessionTest, TheBellAndTheEnquiryAnswerGoWhereTheyBelong) {
     EXPECT_EQ(pty.receive(1), "\x06");
 }
 
+// A far end that has stopped reading holds nothing up: what is typed, answered and pasted
+// waits in the link and reaches the far end in the order it was sent once it reads again.
+TEST_F(SessionTest, AFarEndThatStopsReadingGetsEverythingInOrderWhenItReadsAgain) {
+    Pty pty;
+    session.link().open(pty.path(), "baud=9600 parity=n data=8 stop=1");
+    ASSERT_EQ(session.link().linkState(), LinkState::Online);
+    pty.fillTowardsFarEnd();
+
+    session.typeByte('a');
+    session.typeByte('b');
+    pty.send("\x1b[6n\x05");  // a cursor report and an enquiry, both answered
+    session.onPollTick();
+    session.onDrainTick();
+    ASSERT_TRUE(session.paste().start("line1\r\nline2\r\n"));
+    for (int i = 0; i < 20; ++i) {
+        clock.advance(20);
+        session.onPasteTick();
+        session.onPollTick();
+    }
+    EXPECT_EQ(session.link().linkState(), LinkState::Online);
+    EXPECT_EQ(session.paste().position(), 1u) << "the paste waits for the port";
+
+    const std::string expected = "ab\x1b[1;1R\x06line1\rline2\r";
+    std::string got;
+    ASSERT_TRUE(Pty::eventually([&] {
+        got += pty.drain(std::chrono::milliseconds(0));
+        clock.advance(20);
+        session.onPasteTick();
+        session.onPollTick();
+        const std::size_t at = got.find_first_not_of('f');
+        return at != std::string::npos && got.size() - at >= expected.size();
+    })) << got.size();
+    EXPECT_EQ(got.substr(got.find_first_not_of('f')), expected);
+    EXPECT_FALSE(session.pasting());
+    EXPECT_EQ(services.messages, std::vector<std::string>{});
+}
+
 // The running program's drain under a flood: a drain that ran out of budget is followed by
 // the next one as soon as the event loop has served what came in meanwhile, and never by
 // two at once.
