@@ -4,7 +4,6 @@
 #include <cerrno>
 
 #include "serial/ModeText.h"
-#include "serial/PortName.h"
 #include "serial/PosixSerialDevice.h"
 #include "serial/SerialMessages.h"
 
@@ -80,7 +79,8 @@ void SerialLink::open(std::string_view portName, std::string_view modeText) {
     close();
     Step step("CreateFile");
     try {
-        const std::string name(cutToCharacters(portName, kMaxPortName));
+        // The name is opened exactly as given: a cut name may lead to another device.
+        const std::string name(portName);
         const std::string path = devicePath(name);
         LineSettings settings;
         {

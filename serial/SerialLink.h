@@ -38,6 +38,8 @@ std::string devicePath(std::string_view portName);
 
 class SerialLink {
   public:
+    // The most characters of the port name a caption shows; the port itself is opened
+    // and kept by its whole name.
     static constexpr std::size_t kMaxPortName = 80;
     static constexpr std::int32_t kBreakMs = 200;
 
@@ -56,9 +58,9 @@ class SerialLink {
     // the port; any other state stays.
     void beginCheck();
 
-    // Closes any open port, then opens portName (cut to 80 characters) with the speed of
-    // modeText, "baud=<n> parity=n data=8 stop=1". Online on success; Offline and a
-    // message otherwise.
+    // Closes any open port, then opens portName, whole, with the speed of modeText,
+    // "baud=<n> parity=n data=8 stop=1". Online on success; Offline and a message
+    // otherwise (a path past the system's limit fails with ENAMETOOLONG).
     void open(std::string_view portName, std::string_view modeText);
     // The bytes waiting, as many as fit in the buffer, without waiting for more; 0 when
     // nothing was read, for whatever reason (the buffer is then as it was).

@@ -147,7 +147,7 @@ TEST_F(FakeLinkTest, OnlyAReadThatFindsNothingAsksHowManyWait) {
     EXPECT_EQ(link.linkState(), LinkState::Online);
 }
 
-TEST_F(FakeLinkTest, PortNamesBecomeDevicePathsAfterTheCut) {
+TEST_F(FakeLinkTest, PortNamesBecomeDevicePathsWhole) {
     const std::string long100(100, 'u');
     const struct {
         std::string name, path;
@@ -155,12 +155,12 @@ TEST_F(FakeLinkTest, PortNamesBecomeDevicePathsAfterTheCut) {
         {.name = "ttyUSB0", .path = "/dev/ttyUSB0"},
         {.name = "ttyS10", .path = "/dev/ttyS10"},
         {.name = "/dev/serial/by-id/usb-x", .path = "/dev/serial/by-id/usb-x"},
-        {.name = long100, .path = "/dev/" + long100.substr(0, 80)},
+        {.name = long100, .path = "/dev/" + long100},
     };
     for (const auto& [name, path] : cases) {
         link.open(name, modeText(9600));
         EXPECT_EQ(device.openedPath, path);
-        EXPECT_EQ(link.portName(), name.substr(0, 80));
+        EXPECT_EQ(link.portName(), name);
     }
 }
 

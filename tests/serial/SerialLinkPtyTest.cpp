@@ -4,11 +4,13 @@
 #include <termios.h>
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <span>
 
 #include "LineSpeed.h"
 #include "LinkFixture.h"
+#include "TempFolder.h"
 #include "support/Pty.h"
 
 namespace tarvik::testing {
@@ -306,20 +308,36 @@ TEST(SerialLinkOpen, OpeningAgainReleasesTheOldPortEvenWhenTheNewOneFails) {
     EXPECT_EQ(other.linkState(), LinkState::Online);
 }
 
-TEST(SerialLinkOpen, ANameLongerThan80IsCutTo80) {
-    Pty pty;
-    // Extra slashes keep the first 80 characters a path to the pty; what follows is cut.
-    const std::string tail = pty.path().substr(1);
-    const std::string name80 = std::string(80 - tail.size(), '/') + tail;
+// Two adapters whose names share their first 80 characters, as names under
+// /dev/serial/by-id/ often do: each name opens its own device.
+TEST(SerialLinkOpen, ANameLongerThan80OpensExactlyThatDevice) {
+    Pty first, second;
+    TempFolder folder;
+    const std::string common =
+        folder.path().string() + "/usb-Maker_Serial_Adapter_" + std::string(80, 'x') + "-if0";
+    std::filesystem::create_symlink(first.path(), common + "0");
+    std::filesystem::create_symlink(second.path(), common + "1");
     LinkParts parts;
     SerialLink link(parts.clock, parts.events);
-    link.open(name80 + "-not-part-of-it", modeText(9600));
+    link.open(common + "1", modeText(9600));
     ASSERT_EQ(link.linkState(), LinkState::Online)
         << ::testing::PrintToString(parts.events.takeFailures());
-    EXPECT_EQ(link.portName(), name80);
+    EXPECT_EQ(link.portName(), common + "1") << "kept whole";
+    ASSERT_TRUE(writeText(link, "to the second"));
+    EXPECT_EQ(second.receive(13), "to the second");
+    EXPECT_EQ(first.drain(std::chrono::milliseconds(0)), "");
     link.forgetPort();
     EXPECT_EQ(link.portName(), "");
     EXPECT_EQ(link.portBaud(), 0u);
+}
+
+TEST(SerialLinkOpen, ANamePastTheSystemsLimitFailsSayingSo) {
+    LinkParts parts;
+    SerialLink link(parts.clock, parts.events);
+    link.open("/dev/" + std::string(5000, 'p'), modeText(9600));
+    EXPECT_EQ(link.linkState(), LinkState::Offline);
+    EXPECT_EQ(parts.events.takeFailures(),
+              Messages{"Serial I/O error: CreateFile failed\r(36)  \"File name too long\""});
 }
 
 // On Linux a pseudo-terminal whose master is gone is hung up: a read finds nothing, and the
@@ -429,6 +447,12 @@ TEST_F(StuckFarEndTest, EveryByteThePortTakesStartsTheLimitAfresh) {
         link.writeStep();
         return link.waitingToGo() < waiting;
     }));
+    // The line passes the room on bit by bit: take it all, until the line is full again.
+    for (;;) {
+        link.writeStep();
+        pollfd p{pty.slave(), POLLOUT, 0};
+        if (::poll(&p, 1, 100) == 0) break;
+    }
     parts.clock.set(38999);
     link.writeStep();
     EXPECT_EQ(link.linkState(), LinkState::Online);

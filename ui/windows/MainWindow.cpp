@@ -10,6 +10,7 @@
 
 #include "core/StatusText.h"
 #include "input/KeyEncoder.h"
+#include "serial/PortName.h"
 #include "ui/platform/KeyMap.h"
 
 namespace tarvik {
@@ -198,8 +199,9 @@ void MainWindow::showCaption(LinkState state) {
         setWindowIconText(QStringLiteral("offline"));
         link.forgetPort();
     } else if (state == LinkState::Online) {
-        // The port name is the user's text as typed, which may be any UTF-8.
-        const std::string port = link.portName();
+        // The port name is the user's text as typed, which may be any UTF-8; the caption
+        // shows at most its first 80 characters.
+        const std::string port(cutToCharacters(link.portName(), SerialLink::kMaxPortName));
         setWindowTitle(QString::fromStdString(onlineCaption(port, link.portBaud())));
         setWindowIconText(QString::fromStdString(onlineTitle(port, link.portBaud())));
     }

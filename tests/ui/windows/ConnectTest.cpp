@@ -1,8 +1,11 @@
 // Connecting and disconnecting: the connect dialog's pre-selection, the typed-port box,
 // the retry loop, the saved choice and the popup menu's entries.
+#include <unistd.h>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QTest>
+#include <filesystem>
 #include <functional>
 
 #include "WindowFixture.h"
@@ -66,6 +69,24 @@ TEST_F(Connect, NoPortsSaysSoWithoutTheDialog) {
     toggleConnection();
     EXPECT_EQ(services.messages, std::vector<std::string>{"No Serial Ports Found"});
     EXPECT_EQ(services.dialogsShown, 0);
+}
+
+// A long name opens and is saved whole; only the caption shortens it.
+TEST_F(Connect, ALongPortNameIsSavedWholeAndTheCaptionShowsItsFirst80Characters) {
+    Pty pty;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tarvik-long-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string name = (folder / ("usb-" + std::string(120, 'n'))).string();
+    std::filesystem::create_symlink(pty.path(), name);
+    services.shift = true;
+    services.answers.push_back({true, QString::fromStdString(name + ":9600")});
+    toggleConnection();
+    EXPECT_EQ(link().linkState(), LinkState::Online) << ::testing::PrintToString(services.messages);
+    EXPECT_EQ(setting("CommPort").toStdString(), name + ":9600");
+    session().onPollTick();
+    EXPECT_EQ(window().shortTitle().toStdString(), name.substr(0, 80) + ":9600");
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(Connect, DialogChoiceConnectsAndIsSaved) {
