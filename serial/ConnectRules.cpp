@@ -1,18 +1,17 @@
 #include "serial/ConnectRules.h"
 
-#include <charconv>
-#include <cstdint>
+#include <algorithm>
 
 namespace tarvik {
 
 namespace {
 
-// An optional sign and decimal digits that fit a 32-bit integer, nothing else.
+// An optional sign and decimal digits, however many, nothing else: the text a user meant
+// as a speed, whether or not it is one the port can take.
 bool IsInteger(std::string_view s) {
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    std::int32_t value = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    return !s.empty() && ec == std::errc() && end == s.data() + s.size();
+    if (!s.empty() && (s.front() == '+' || s.front() == '-')) s.remove_prefix(1);
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace
@@ -25,12 +24,13 @@ std::optional<PortAndSpeed> splitChoice(std::string_view choice) {
                         std::string(choice.substr(colon + 1))};
 }
 
-std::string commandLineChoice(std::string_view argument) {
+std::string commandLineChoice(std::string_view argument,
+                              const std::function<bool(const std::string&)>& isPort) {
     const auto last = argument.rfind(':');
-    if (last != std::string_view::npos && IsInteger(argument.substr(last + 1))) {
-        return std::string(argument);
-    }
-    return std::string(argument) + ":" + std::string(kSpeeds[kDefaultSpeedIndex]);
+    const std::string whole(argument);
+    const bool wholeIsPort =
+        last == std::string_view::npos || (!IsInteger(argument.substr(last + 1)) && isPort(whole));
+    return wholeIsPort ? whole + ":" + std::string(kSpeeds[kDefaultSpeedIndex]) : whole;
 }
 
 PortAndSpeed dialogPreselection(std::string_view choice) {

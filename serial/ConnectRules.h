@@ -2,6 +2,7 @@
 // turned into the line settings the port is opened with.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,11 +17,12 @@ inline constexpr std::string_view kSpeeds[] = {
 };
 inline constexpr int kDefaultSpeedIndex = 9;
 
-// When the text after the last colon is an integer, it is the speed and everything before
-// that colon the port, so that a port whose name holds colons (the names under
-// /dev/serial/by-path/) can be given with a speed. Otherwise the port is everything before
-// the first colon and the speed everything after it. No colon, no split. Neither part is
-// trimmed.
+// When the text after the last colon is an integer (a sign and digits, however many), it
+// is the speed and everything before that colon the port, so that a port whose name holds
+// colons (the names under /dev/serial/by-path/) can be given with a speed; a speed out of
+// range is then reported by the line settings, not taken for part of the name. Otherwise
+// the port is everything before the first colon and the speed everything after it. No
+// colon, no split. Neither part is trimmed.
 struct PortAndSpeed {
     std::string port;
     std::string speed;
@@ -28,8 +30,12 @@ struct PortAndSpeed {
 std::optional<PortAndSpeed> splitChoice(std::string_view choice);
 
 // The choice for a port given on the command line as PORT or PORT:BAUD: unchanged when it
-// ends in a speed, else the whole text is the port, at the default speed.
-std::string commandLineChoice(std::string_view argument);
+// ends in an integer. The whole text is the port, at the default speed, when it has no
+// colon, or when `isPort` finds a port of that whole name (one whose name holds colons).
+// Any other text is unchanged too and taken apart like a typed choice, so that "PORT:abc"
+// or "PORT:" is reported as a speed that is not one.
+std::string commandLineChoice(std::string_view argument,
+                              const std::function<bool(const std::string&)>& isPort);
 
 // The dialog's reading of a saved choice: a speed that is no integer, or a choice with no
 // colon, becomes "38400".

@@ -66,6 +66,13 @@ int PosixSerialDevice::open(const std::string& path) {
     close();
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return lastError();
+    // Only a terminal line is a port. Anything else fails with its own error before any
+    // check of who else holds it: /dev/null is held by half the system.
+    termios2 t{};
+    if (const int error = getSettings(fd, t)) {
+        ::close(fd);
+        return error;
+    }
     if (const int error = claim(fd, path)) {
         lock_.release();
         ::close(fd);

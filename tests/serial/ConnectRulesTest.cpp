@@ -35,17 +35,17 @@ const SplitCase kSplitCases[] = {
      .choice = "COM3:fast",
      .split = PortAndSpeed{"COM3", "fast"},
      .preselected = {"COM3", "38400"},
-     .commandLine = "COM3:fast:38400"},
+     .commandLine = "COM3:fast"},
     {.name = "EmptySpeed",
      .choice = "COM3:",
      .split = PortAndSpeed{"COM3", ""},
      .preselected = {"COM3", "38400"},
-     .commandLine = "COM3::38400"},
+     .commandLine = "COM3:"},
     {.name = "ColonsInTheSpeedStayWithIt",
      .choice = "COM3:9600:x",
      .split = PortAndSpeed{"COM3", "9600:x"},
      .preselected = {"COM3", "38400"},
-     .commandLine = "COM3:9600:x:38400"},
+     .commandLine = "COM3:9600:x"},
     {.name = "ByPathNameWithSpeedIsTakenWhole",
      .choice = "/dev/serial/by-path/pci-0000:00:14.0-usb-0:1:1.0-port0:115200",
      .split = PortAndSpeed{kByPath, "115200"},
@@ -61,7 +61,28 @@ const SplitCase kSplitCases[] = {
      .split = PortAndSpeed{"COM3", "12345"},
      .preselected = {"COM3", "12345"},
      .commandLine = "COM3:12345"},
+    // Digits are the speed whatever their number: the line settings say it is out of range.
+    {.name = "SpeedPastThirtyTwoBitsIsStillTheSpeed",
+     .choice = "COM3:4294967296",
+     .split = PortAndSpeed{"COM3", "4294967296"},
+     .preselected = {"COM3", "4294967296"},
+     .commandLine = "COM3:4294967296"},
+    {.name = "ByPathNameWithAnElevenDigitSpeed",
+     .choice = "/dev/serial/by-path/pci-0000:00:14.0-usb-0:1:1.0-port0:99999999999",
+     .split = PortAndSpeed{kByPath, "99999999999"},
+     .preselected = {kByPath, "99999999999"},
+     .commandLine = "/dev/serial/by-path/pci-0000:00:14.0-usb-0:1:1.0-port0:99999999999"},
+    {.name = "NegativeSpeed",
+     .choice = "COM3:-5",
+     .split = PortAndSpeed{"COM3", "-5"},
+     .preselected = {"COM3", "-5"},
+     .commandLine = "COM3:-5"},
 };
+
+// The ports the command line's cases find on the system.
+bool isKnownPort(const std::string& name) {
+    return name == kByPath;
+}
 
 class SplitTest : public ::testing::TestWithParam<SplitCase> {};
 
@@ -76,14 +97,14 @@ TEST_P(SplitTest, TakesTheChoiceApart) {
     const PortAndSpeed pre = dialogPreselection(c.choice);
     EXPECT_EQ(pre.port, c.preselected.port);
     EXPECT_EQ(pre.speed, c.preselected.speed);
-    EXPECT_EQ(commandLineChoice(c.choice), c.commandLine);
+    EXPECT_EQ(commandLineChoice(c.choice, isKnownPort), c.commandLine);
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, SplitTest, ::testing::ValuesIn(kSplitCases),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST(CommandLineChoice, SplitsBackIntoTheWholePortAndTheDefaultSpeed) {
-    const auto split = splitChoice(commandLineChoice(kByPath));
+    const auto split = splitChoice(commandLineChoice(kByPath, isKnownPort));
     ASSERT_TRUE(split);
     EXPECT_EQ(split->port, kByPath);
     EXPECT_EQ(split->speed, "38400");

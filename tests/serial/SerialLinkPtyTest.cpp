@@ -1,16 +1,19 @@
 // The link on real pseudo-terminals: what it reads and writes, how the line is set up,
 // and how each failure a real line can give is reported.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <termios.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <span>
 
 #include "LineSpeed.h"
 #include "LinkFixture.h"
 #include "TempFolder.h"
+#include "serial/PosixSerialDevice.h"
 #include "support/Pty.h"
 
 namespace tarvik::testing {
@@ -288,6 +291,28 @@ TEST(SerialLinkOpen, FailuresAtOpenNameTheirStepAndLeaveTheLinkOffline) {
         other.disconnect();
         other.open(pty.path(), modeText(9600));
         EXPECT_EQ(other.linkState(), LinkState::Online);
+    }
+}
+
+// A file that is no terminal fails as one, whoever else holds it, and leaves no lock.
+TEST(SerialLinkOpen, AFileThatIsNoTerminalFailsWithTheTerminalsOwnError) {
+    TempFolder folder;
+    const std::string plain = (folder.path() / "plain").string();
+    std::filesystem::create_directory(folder.path() / "lock");
+    { std::ofstream(plain) << "text"; }
+    const std::string fifo = (folder.path() / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& name : {std::string("/dev/null"), plain, fifo}) {
+        SCOPED_TRACE(name);
+        LinkParts parts;
+        PosixSerialDevice device(PortLockPlaces{.lockFolder = (folder.path() / "lock").string()});
+        SerialLink link(device, parts.clock, parts.events);
+        link.open(name, modeText(9600));
+        EXPECT_EQ(link.linkState(), LinkState::Offline);
+        EXPECT_EQ(parts.events.takeFailures(),
+                  Messages{"Serial I/O error: CreateFile failed\r(25)  \"Inappropriate ioctl for "
+                           "device\""});
+        EXPECT_TRUE(std::filesystem::is_empty(folder.path() / "lock"));
     }
 }
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 
 #include "serial/ConnectRules.h"
+#include "serial/SerialLink.h"
 
 namespace tarvik {
 
@@ -98,7 +100,12 @@ CommandLine parseCommandLine(std::span<const std::string_view> args) {
         }
     }
     CommandLine line;
-    if (port) line.choice = commandLineChoice(*port);
+    if (port) {
+        line.choice = commandLineChoice(*port, [](const std::string& name) {
+            std::error_code error;
+            return std::filesystem::exists(devicePath(name), error);
+        });
+    }
     return line;
 }
 

@@ -56,7 +56,29 @@ TEST_F(CommandLineStart, NameWithColonsIsTakenWhole) {
     EXPECT_EQ(link().portBaud(), 9600u);
     EXPECT_EQ(setting("CommPort").toStdString(), name + ":9600");
     link().disconnect();
+    startWith(name);
+    EXPECT_EQ(link().linkState(), LinkState::Online) << "without a speed, too";
+    EXPECT_EQ(link().portBaud(), 38400u);
+    link().disconnect();
     std::filesystem::remove_all(dir);
+}
+
+// What follows the last colon of an existing port's name is its speed when it is digits,
+// however many; what is not a number is a speed all the same when the whole text names no
+// port. Either way the line settings say it is no speed.
+TEST_F(CommandLineStart, ASpeedThatIsNoNumberInRangeIsReportedAsSuch) {
+    for (const char* speed : {"4294967296", "99999999999", "abc", ""}) {
+        SCOPED_TRACE(speed);
+        Pty pty;
+        services.messages.clear();
+        startWith(pty.path() + ":" + speed);
+        EXPECT_EQ(link().linkState(), LinkState::Offline);
+        session().onDrainTick();
+        EXPECT_EQ(services.messages,
+                  std::vector<std::string>{
+                      "Serial I/O error: BuildCommDCB failed\r(22)  \"Invalid argument\""});
+        EXPECT_EQ(setting("CommPort"), "ttyUSB7:9600");
+    }
 }
 
 TEST_F(CommandLineStart, FailureIsShownThenOfflineWithTheSavedChoiceKept) {
