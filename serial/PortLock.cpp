@@ -13,6 +13,8 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -47,11 +49,14 @@ std::optional<long> parseNumber(std::string_view text) {
     return value;
 }
 
-// The process named in a lock file; 0 when the file cannot be read or names none.
+// The process named in a lock file: a number of digits alone between blanks, 1 or more
+// and within a process number's range; 0 when the file cannot be read or names none
+// (empty, garbage, binary, a sign, a number past the range, which never wraps).
 pid_t lockOwner(const std::string& file) {
     const std::optional<std::string> text = readSmallFile(file, 32);
     const std::optional<long> pid = text ? parseNumber(*text) : std::nullopt;
-    return pid && *pid > 0 ? static_cast<pid_t>(*pid) : 0;
+    return pid && *pid > 0 && *pid <= std::numeric_limits<pid_t>::max() ? static_cast<pid_t>(*pid)
+                                                                        : 0;
 }
 
 std::string standardLockText(pid_t pid) {
@@ -75,11 +80,14 @@ int createLockFile(const std::string& file) {
 
 enum class Existing { Held, Removed, Stuck };
 
-// What stands behind a lock file that is there already. A file that names no process may be
-// being written this moment, so it counts as held, as a live owner's does.
-Existing checkExisting(const std::string& file) {
+// What stands behind a lock file that is there already. A live owner holds it; an ended
+// one does not. A file that names no valid process is some tool's leftover, or one being
+// written this moment: it holds the port only while some other process has the device
+// open, so that a broken file cannot keep a port busy for ever.
+Existing checkExisting(const std::string& file, const std::function<bool()>& deviceHeld) {
     const pid_t owner = lockOwner(file);
-    if (owner <= 0 || ::kill(owner, 0) == 0 || errno != ESRCH) return Existing::Held;
+    if (owner > 0 && (::kill(owner, 0) == 0 || errno != ESRCH)) return Existing::Held;
+    if (owner <= 0 && deviceHeld()) return Existing::Held;
     if (::unlink(file.c_str()) == 0 || errno == ENOENT) return Existing::Removed;
     return Existing::Stuck;
 }
@@ -156,7 +164,8 @@ std::string lockFileName(const std::string& path) {
     return "LCK.." + fs::path(real ? real.get() : path).filename().string();
 }
 
-int PortLock::acquire(const std::string& folder, const std::string& devicePath) {
+int PortLock::acquire(const std::string& folder, const std::string& devicePath,
+                      const std::function<bool()>& deviceHeld) {
     release();
     if (folder.empty()) return 0;
     const std::string file = folder + "/" + lockFileName(devicePath);
@@ -169,7 +178,7 @@ int PortLock::acquire(const std::string& folder, const std::string& devicePath) 
         }
         // A folder that takes no lock file leaves the port to the other checks.
         if (error != EEXIST) return 0;
-        switch (checkExisting(file)) {
+        switch (checkExisting(file, deviceHeld)) {
             case Existing::Held:
                 return EBUSY;
             case Existing::Stuck:

@@ -2,6 +2,7 @@
 // lock files that Linux serial tools share, and the descriptors in the process table.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace tarvik {
@@ -28,9 +29,12 @@ class PortLock {
     PortLock& operator=(const PortLock&) = delete;
 
     // 0 when the lock is now ours, or when the folder takes none (missing, not writable);
-    // EBUSY while a live process holds it. The lock of an ended process is removed first;
-    // one that cannot be removed claims nothing, and the port goes without a lock.
-    int acquire(const std::string& folder, const std::string& devicePath);
+    // EBUSY while a live process holds it. The lock of an ended process is removed first,
+    // and so is one that names no valid process (empty, garbage, binary, out of range)
+    // unless `deviceHeld` says another process has the device open; one that cannot be
+    // removed claims nothing, and the port goes without a lock.
+    int acquire(const std::string& folder, const std::string& devicePath,
+                const std::function<bool()>& deviceHeld);
     // Removes the file, if it is still ours.
     void release();
 

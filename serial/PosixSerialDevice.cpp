@@ -94,7 +94,8 @@ int PosixSerialDevice::open(const std::string& path) {
 // that opened the port first without either.
 int PosixSerialDevice::claim(int fd, const std::string& path) {
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return errno == EWOULDBLOCK ? EBUSY : lastError();
-    if (const int error = lock_.acquire(places_.lockFolder, path)) return error;
+    const auto deviceHeld = [&] { return findOtherOpeners(places_.procRoot, fd) != 0; };
+    if (const int error = lock_.acquire(places_.lockFolder, path, deviceHeld)) return error;
     if (const int error = findOtherOpeners(places_.procRoot, fd)) return error;
     return ::ioctl(fd, TIOCEXCL) == 0 ? 0 : lastError();
 }

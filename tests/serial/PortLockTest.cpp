@@ -62,8 +62,9 @@ TEST_F(PortLockTest, IsHeldInTheStandardFormWhileThePortIsOpen) {
     EXPECT_FALSE(fs::exists(lockFile()));
 }
 
-// A lock file is another program's claim unless its process has ended; one that cannot be
-// read may be being written this moment, so it counts as a claim too.
+// A lock file is another program's claim while its process lives. One that names no valid
+// process is stale when nobody holds the device (this process table has nobody in it), and
+// is replaced; its number never wraps onto a live process.
 TEST_F(PortLockTest, KeepsThePortFromUsWhileItsOwnerLives) {
     struct Case {
         const char* what;
@@ -74,8 +75,13 @@ TEST_F(PortLockTest, KeepsThePortFromUsWhileItsOwnerLives) {
         {.what = "live owner", .text = standardLockText(1), .error = EBUSY},
         {.what = "ended owner", .text = standardLockText(endedProcess()), .error = 0},
         {.what = "ended owner, unpadded", .text = std::to_string(endedProcess()), .error = 0},
-        {.what = "not a number", .text = "modem\n", .error = EBUSY},
-        {.what = "empty", .text = "", .error = EBUSY},
+        {.what = "not a number", .text = "modem\n", .error = 0},
+        {.what = "empty", .text = "", .error = 0},
+        {.what = "binary number of a live process", .text = std::string("\1\0\0\0", 4), .error = 0},
+        {.what = "negative", .text = "      -1\n", .error = 0},
+        {.what = "wraps to process 1 in 32 bits", .text = "4294967297\n", .error = 0},
+        {.what = "past any process number", .text = "99999999999999999999999\n", .error = 0},
+        {.what = "a sign before a live number", .text = "+1\n", .error = 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -86,6 +92,22 @@ TEST_F(PortLockTest, KeepsThePortFromUsWhileItsOwnerLives) {
         device.close();
         EXPECT_EQ(fs::exists(lockFile()), c.error != 0);
         fs::remove(lockFile());
+    }
+}
+
+// A file that names no process may be being written by a tool that has the port open: then
+// it still counts as that tool's claim, and stays.
+TEST_F(PortLockTest, ALockFileNamingNoProcessHoldsWhileAnotherProcessHasTheDevice) {
+    PortLockPlaces realProc = places;
+    realProc.procRoot = "/proc";
+    OtherOpener other(pty.path());
+    for (const std::string& text :
+         {std::string(), std::string("garbage"), std::string("4294967297")}) {
+        SCOPED_TRACE(text);
+        writeFile(lockFile(), text);
+        PosixSerialDevice device(realProc);
+        EXPECT_EQ(device.open(pty.path()), EBUSY);
+        EXPECT_EQ(contentOf(lockFile()), text);
     }
 }
 
