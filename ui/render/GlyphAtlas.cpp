@@ -185,6 +185,7 @@ void GlyphAtlas::renderAll() {
     const int penX = (w_ - ascii.width()) / 2 - ascii.left();
     const int spare = h_ - ascii.height();
     const int baseline = spare >= 0 ? (spare - spare / 2) - ascii.top() : h_ - 1 - ascii.bottom();
+    penOrigin_ = QPoint(penX, baseline);
 
     Scratch scratch(reachFor(font_, w_, h_));
     for (int bold = 0; bold < 2; ++bold) {
@@ -207,6 +208,11 @@ void GlyphAtlas::renderAll() {
                 }
             }
         }
+    }
+
+    for (int ch = 0; ch < 256; ++ch) {
+        const std::uint32_t* mask = slot(0, ch);
+        blank_[ch] = std::all_of(mask, mask + w_ * h_, [](std::uint32_t p) { return p == 0; });
     }
 
     const int rows = underlineRows(h_);

@@ -7,7 +7,9 @@
 #pragma once
 
 #include <QFont>
+#include <QPoint>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -56,6 +58,12 @@ class GlyphAtlas final : public GlyphSource {
     CharacterSet characterSet() const { return set_; }
     // The character a byte shows.
     char32_t character(std::uint8_t b) const;
+    // Whether a byte's cell shows no ink at all (the control bytes, DEL, blanks).
+    bool drawsBlank(std::uint8_t b) const { return blank_[b]; }
+    // Where in its cell a character's pen starts: the left end of its baseline, from the
+    // cell's top left corner. Text laid out in the cell font at the cell's advance, with
+    // its pen there, stands on the screen's own pixels.
+    QPoint penOrigin() const { return penOrigin_; }
 
   private:
     GlyphAtlas(const QFont& font, int cellWidth, int cellHeight, CharacterSet set);
@@ -67,6 +75,8 @@ class GlyphAtlas final : public GlyphSource {
     int h_;
     CharacterSet set_;
     std::vector<std::uint32_t> masks_;  // variant-major: 4 x 256 x (w_ * h_)
+    std::array<bool, 256> blank_{};
+    QPoint penOrigin_;
 };
 
 }  // namespace tarvik

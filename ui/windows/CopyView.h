@@ -2,19 +2,26 @@
 // on silver in the cell font, holding a snapshot of the screen's text so that the user can
 // select part of it with the mouse and copy it with Ctrl+C. It is not refreshed while it
 // shows; every opening takes a fresh snapshot.
+//
+// Every character stands on its own cell: lines are one cell high, each character is
+// spaced to the cell's width, and the pen starts where the screen's glyphs start in their
+// cells, so that the view's glyphs cover the screen's.
 #pragma once
 
-#include <QPlainTextEdit>
+#include <QPoint>
 #include <QString>
+#include <QTextEdit>
 #include <cstdint>
 #include <span>
 
 #include "core/Grid.h"
 #include "ui/render/GlyphAtlas.h"
 
+class QMimeData;
+
 namespace tarvik {
 
-class CopyView : public QPlainTextEdit {
+class CopyView : public QTextEdit {
   public:
     explicit CopyView(QWidget* parent);
 
@@ -25,11 +32,24 @@ class CopyView : public QPlainTextEdit {
     void showSnapshot(const QString& text);
     // Empty, disabled and hidden.
     void dismiss();
+
+  protected:
+    // What Ctrl+C copies: the selected text alone, without the fonts and spacing that lay
+    // it over the cells.
+    QMimeData* createMimeDataFromSelection() const override;
+
+  private:
+    // The text in lines of one cell, every character spaced out to the cell's width.
+    void layOut(const QString& text);
+
+    int cellWidth_ = 1;
+    int cellHeight_ = 1;
+    QPoint penOrigin_;
 };
 
-// The screen's text as the view shows it: each row with control bytes as blanks and
-// trailing blanks removed, rows joined by line breaks with none after the last, and bytes
-// 128-255 as the characters the screen draws for them.
+// The screen's text as the view shows it: each row with the bytes that draw blank (control
+// bytes, DEL) as spaces and trailing spaces removed, rows joined by line breaks with none
+// after the last, and bytes 128-255 as the characters the screen draws for them.
 QString screenText(std::span<const std::uint8_t, kCols * kRows> grid, const GlyphAtlas& glyphs);
 
 }  // namespace tarvik

@@ -335,7 +335,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (sender != nullptr && event->type() == QEvent::MouseMove) {
         const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
         session_.moveMouse(cellAt(sender, p.x(), p.y()));
-        return true;
+        // The view's own moves drag its selection.
+        return !fromCopyView;
     }
     if (watched == cursorBlock_ && event->type() == QEvent::MouseButtonPress) {
         const auto* mouseEvent = static_cast<QMouseEvent*>(event);

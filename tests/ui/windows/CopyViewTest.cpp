@@ -53,6 +53,11 @@ TEST_F(CopyViewTest, SnapshotText) {
                              "b\x1f",
                              5),
          .text = "a  b\n" + blanks22},
+        {.name = "DEL and the no-break space draw blank and are spaces",
+         .row1 = "a\x7f"
+                 "b\xff"
+                 "c\x7f\xff",
+         .text = "a b c\n" + blanks22},
         {.name = "bytes from 128 as the screen shows them",
          .row1 = "\xb0\xc4\xe9\x80",
          .text = QString::fromUtf8("░─Θ\u00c7\n") + blanks22},
@@ -130,6 +135,117 @@ TEST_F(CopyViewTest, EnterOrEscapeReleasedClosesItAndSendsNothing) {
     // The menu and the keys are back.
     QTest::keyClick(&window(), Qt::Key_X, Qt::NoModifier);
     EXPECT_EQ(sent(), "x");
+}
+
+TEST_F(CopyViewTest, DraggingWithTheLeftButtonSelects) {
+    receive("copy me please");
+    window().show();
+    openView();
+    CopyView* view = window().copyView();
+    QWidget* viewport = view->viewport();
+    const int w = session().glyphs().cellWidth();
+    const int y = session().glyphs().cellHeight() / 2;
+    // From the left edge of column 6 to the left edge of column 8, the button held.
+    const auto mouse = [&](QEvent::Type type, int col, Qt::MouseButton button,
+                           Qt::MouseButtons held) {
+        const QPointF at((col - 1) * w + 1, y);
+        QMouseEvent event(type, at, viewport->mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    };
+    mouse(QEvent::MouseButtonPress, 6, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, 7, Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, 8, Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, 8, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(view->textCursor().selectedText(), "me");
+    // The status line still follows the pointer over the view.
+    EXPECT_EQ(session().mouse().mouseCol, 8);
+
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "me");
+}
+
+// The screen's text, 80 different printable characters in every row, and the cells whose
+// pixels differ between the screen and the view laid over it: the screen's white ink
+// against the view's black, cell by cell.
+class CopyViewCells : public CopyViewTest {
+  protected:
+    void fillScreen() {
+        std::string text;
+        for (int r = 0; r < kRows; ++r) {
+            if (r > 0) text += "\r\n";
+            for (int c = 0; c < kCols; ++c) text += static_cast<char>(33 + (r * kCols + c) % 94);
+        }
+        receive(text);
+    }
+
+    std::vector<std::string> cellsThatDiffer() {
+        const TextLayer& layer = terminal().textLayer();
+        const QImage view = window().copyView()->viewport()->grab().toImage();
+        const int w = session().glyphs().cellWidth();
+        const int h = session().glyphs().cellHeight();
+        std::vector<std::string> differ;
+        if (view.size() != QSize(layer.width(), layer.height())) {
+            return {"the view is " + std::to_string(view.width()) + "x" +
+                    std::to_string(view.height())};
+        }
+        int inked = 0;
+        for (int row = 0; row < kRows; ++row) {
+            for (int col = 0; col < kCols; ++col) {
+                int wrong = 0;
+                bool ink = false;
+                for (int y = row * h; y < (row + 1) * h; ++y) {
+                    for (int x = col * w; x < (col + 1) * w; ++x) {
+                        const bool screenInk = layer.pixel(x, y) != kBlackPixel;
+                        const bool viewInk = qGray(view.pixel(x, y)) < 96;
+                        ink = ink || screenInk;
+                        if (screenInk != viewInk) ++wrong;
+                    }
+                }
+                if (ink) ++inked;
+                if (wrong > 0) {
+                    differ.push_back("col " + std::to_string(col + 1) + " row " +
+                                     std::to_string(row + 1) + ": " + std::to_string(wrong) +
+                                     " pixels");
+                }
+            }
+        }
+        if (inked != kCols * kRows) differ.push_back(std::to_string(inked) + " cells with ink");
+        return differ;
+    }
+};
+
+TEST_F(CopyViewCells, EveryCharacterCoversItsCellOnTheScreen) {
+    struct Case {
+        const char* name;
+        int preset = 0;     // a font size entry, or
+        QFont manual = {};  // a manual font
+        const char* width = "";
+    };
+    const Case cases[] = {
+        {.name = "9pt", .preset = 9},
+        {.name = "12pt", .preset = 12},
+        {.name = "14pt", .preset = 14},
+        {.name = "manual, 11 pixels wide",
+         .manual = QFont(QStringLiteral("DejaVu Sans Mono"), 11),
+         .width = "-11"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.preset != 0) {
+            program->actions().setPresetFont(c.preset);
+        } else {
+            services.fonts.push_back(c.manual);
+            services.answers.push_back({true, QLatin1String(c.width)});
+            program->actions().setManualFont();
+        }
+        fillScreen();
+        openView();
+        const std::vector<std::string> differ = cellsThatDiffer();
+        EXPECT_TRUE(differ.empty())
+            << differ.size() << " cells differ, the first " << differ.front();
+        QTest::keyClick(window().copyView(), Qt::Key_Escape);
+    }
 }
 
 TEST_F(CopyViewTest, CtrlCCopiesTheSelection) {
