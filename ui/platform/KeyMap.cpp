@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "core/Cp437.h"
 #include "input/KeyEncoder.h"
 
 namespace tarvik {
@@ -73,8 +74,9 @@ std::optional<std::uint8_t> typedByte(int qtKey, Qt::KeyboardModifiers modifiers
     if (modifiers & Qt::ControlModifier) return CtrlChord(qtKey, text);
     if (text.size() != 1) return std::nullopt;
     const char16_t c = text[0].unicode();
-    if (c == 127 || (c >= 128 && c < 160) || c > 255) return std::nullopt;
-    return std::uint8_t(c);
+    if (c == 127 || (c >= 128 && c < 160)) return std::nullopt;
+    // The byte the screen shows the character with, as pasted text goes out.
+    return unicodeToCp437(c);
 }
 
 }  // namespace tarvik

@@ -61,6 +61,21 @@ TEST_F(Keyboard, TypedCharactersGoOutAsOneByte) {
     EXPECT_EQ(row(1), "");  // only the device's echo would show anything
 }
 
+TEST_F(Keyboard, TypedCharactersGoThroughTheScreensCodePageLikePastedText) {
+    const QString cafe = QString::fromUtf8("é");
+    press(Qt::Key_Eacute, Qt::NoModifier, cafe);
+    EXPECT_EQ(sent(), "\x82");
+    press(Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("€"));
+    EXPECT_EQ(sent(), "") << "no code page 437 form";
+
+    // Offline the byte is drawn, and the screen's text is the character typed.
+    link().disconnect();
+    press(Qt::Key_Eacute, Qt::NoModifier, cafe);
+    EXPECT_EQ(row(1), "\x82");
+    window().contextMenu()->selectAndCopyAction()->trigger();
+    EXPECT_EQ(window().copyView()->toPlainText().section(QLatin1Char('\n'), 0, 0), cafe);
+}
+
 TEST_F(Keyboard, TabDoesNotMoveTheFocus) {
     window().show();
     window().activateWindow();
