@@ -1,5 +1,6 @@
 #include "ui/session/TerminalActions.h"
 
+#include <QFontInfo>
 #include <algorithm>
 #include <iterator>
 #include <memory>
@@ -43,7 +44,11 @@ void TerminalActions::setPresetFont(int size) {
 
 void TerminalActions::setManualFont() {
     const GlyphAtlas& current = session_.glyphs();
-    const std::optional<QFont> font = services_.chooseFont(current.font());
+    // A font dialog picks the face by its style name; without one it takes the family's
+    // first face, which may be an oblique one. It starts on the face the cells are drawn in.
+    QFont initial = current.font();
+    initial.setStyleName(QFontInfo(initial).styleName());
+    const std::optional<QFont> font = services_.chooseFont(initial);
     if (!font) return;
     QString answer = QString::number(current.cellWidth());
     if (!services_.askText(QStringLiteral("CELL WIDTH"), QStringLiteral("enter cell width (1..32)"),

@@ -2,6 +2,8 @@
 // default colour, dimming), each stored for the next start.
 #include <QDir>
 #include <QFile>
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QTemporaryDir>
 #include <vector>
 
@@ -248,7 +250,25 @@ TEST_F(Menu, ManualStopsWhenEitherDialogIsCancelled) {
     EXPECT_EQ(services.queries.size(), 1u);
     EXPECT_EQ(row(1), "text");
     EXPECT_EQ(services.fontDialogs.size(), 2u);
-    EXPECT_EQ(services.fontDialogs[0], session().glyphs().font());
+    EXPECT_EQ(services.fontDialogs[0].family(), session().glyphs().font().family());
+    EXPECT_EQ(services.fontDialogs[0].pixelSize(), session().glyphs().font().pixelSize());
+}
+
+TEST_F(Menu, TheFontDialogStartsOnTheCellFontUpright) {
+    for (const int size : {9, 14}) {
+        SCOPED_TRACE(size);
+        program->actions().setPresetFont(size);
+        menu().manualFontAction()->trigger();  // cancelled
+        ASSERT_FALSE(services.fontDialogs.empty());
+        const QFont cellFont = session().glyphs().font();
+        // The desktop's font dialog, started on the font the manual entry gives it.
+        QFontDialog dialog;
+        dialog.setCurrentFont(services.fontDialogs.back());
+        const QFontInfo shown(dialog.currentFont());
+        EXPECT_EQ(shown.family(), QFontInfo(cellFont).family());
+        EXPECT_EQ(shown.styleName(), QFontInfo(cellFont).styleName());
+        EXPECT_FALSE(shown.italic());
+    }
 }
 
 TEST_F(Menu, ColourAndDimmingAreStoredAndTakeNewTextOnly) {
