@@ -1,11 +1,13 @@
 // Tarvik: the program's windows on the desktop; it ends when the main window closes.
 #include <QApplication>
 #include <iostream>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "core/Clock.h"
 #include "ui/app/CommandLine.h"
+#include "ui/app/NoDisplay.h"
 #include "ui/app/Program.h"
 #include "ui/app/StopSignals.h"
 #include "ui/windows/DesktopServices.h"
@@ -28,7 +30,9 @@ int main(int argc, char** argv) {
             break;
     }
 
+    std::optional<tarvik::NoDisplayReport> noDisplay(std::in_place);
     QApplication app(argc, argv);
+    noDisplay.reset();
     QApplication::setApplicationName(QStringLiteral("tarvik"));
 
     tarvik::DesktopServices services;

@@ -71,6 +71,32 @@ TEST_F(TarvikProgram, HelpAndVersionNeedNoDisplay) {
     EXPECT_EQ(version.out, "tarvik " TARVIK_VERSION "\n");
 }
 
+TEST_F(TarvikProgram, NoDisplayIsOneLineThatSaysWhatToDoAndStatus1) {
+    // A display number no X server holds: its lock file is missing.
+    int free = 700;
+    while (::access(("/tmp/.X" + std::to_string(free) + "-lock").c_str(), F_OK) == 0) ++free;
+    const struct {
+        const char* name;
+        std::vector<std::string> set;
+    } cases[] = {
+        {"DISPLAY not set", {}},
+        {"DISPLAY that cannot be opened", {"DISPLAY=:" + std::to_string(free)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChildProcess::Setup s = setup({});
+        s.set.insert(s.set.end(), c.set.begin(), c.set.end());
+        ChildProcess tarvik(TARVIK_PROGRAM, s);
+        ASSERT_TRUE(tarvik.waitForExit(10s)) << "tarvik did not end";
+        EXPECT_EQ(tarvik.status(), 1) << tarvik.exitDescription();
+        const std::string err = readFile(dir_ + "/err");
+        EXPECT_EQ(err,
+                  "tarvik: no display to open the window on: DISPLAY is not set or cannot be "
+                  "opened (xvfb-run tarvik runs it on a virtual display)\n");
+        EXPECT_EQ(readFile(dir_ + "/out"), "");
+    }
+}
+
 TEST_F(TarvikProgram, RefusalsAreOneLineAndStatus2) {
     const std::vector<std::vector<std::string>> refused = {
         {"--bogus"}, {"-x"}, {"/dev/ttyS0", "/dev/ttyS1"}, {"-platform", "offscreen", "-q"}};
