@@ -2,8 +2,8 @@
 // and the paste, and the failures the user is told about.
 //
 // Threads: onReceived, onSent and onConnected come from the calls the window makes (open,
-// read, write), on its thread. onFailure may also come from the unplug watch's thread, so
-// whatever receives it must be safe to call from there.
+// read, write), on its thread. onFailure and onClosing may also come from the unplug
+// watch's thread, so whatever receives them must be safe to call from there.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +28,11 @@ class LinkEvents {
     // A call on the port failed, or the unplug check found the port gone: the port is
     // closed, the link is Offline, and `message` is for the user.
     virtual void onFailure(std::string message) = 0;
+
+    // The open port is about to be closed, on whatever thread closes it: whatever watches
+    // its descriptor lets go of it now, while it is still the port's. The port is locked
+    // meanwhile, so this must not call the link.
+    virtual void onClosing() {}
 };
 
 }  // namespace tarvik

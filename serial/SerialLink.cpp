@@ -244,6 +244,7 @@ void SerialLink::closeLocked() {
     waiting_.clear();
     waitingFrom_ = 0;
     try {
+        if (device_.isOpen()) events_.onClosing();
         device_.close();
     } catch (...) {
         // A port that fails to close is as gone as one that closed.

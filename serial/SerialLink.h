@@ -6,7 +6,7 @@
 //
 // Threads: the window calls everything except checkStep, which the unplug watch calls.
 // The link state is atomic, and one mutex covers every use of the port itself; it is never
-// held while something outside the port is called.
+// held while something outside the port is called, except LinkEvents::onClosing.
 #pragma once
 
 #include <atomic>

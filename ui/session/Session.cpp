@@ -129,15 +129,18 @@ std::size_t Session::refill(ReceiveRing& ring) {
 void Session::onPortReadable() {
     if (link_.linkState() != LinkState::Online) {
         // Checking, or closed under the watch: the poll tick settles which.
-        portWatch_->setEnabled(false);
+        if (portWatch_) portWatch_->setEnabled(false);
         return;
     }
     const std::size_t got = readStep(link_, terminal_->ring());
     drainSoonIfFull(got);
     // A port that only trickles is left to the poll tick, which takes what came meanwhile
     // in one read: waking for every few bytes would cost more than showing them. The
-    // watch pauses, too, while the ring is full.
-    if (got < kTrickleBytes || terminal_->ring().full()) portWatch_->setEnabled(false);
+    // watch pauses, too, while the ring is full. A read that failed closed the port, and
+    // the watch went with it.
+    if (portWatch_ && (got < kTrickleBytes || terminal_->ring().full())) {
+        portWatch_->setEnabled(false);
+    }
 }
 
 void Session::onPortWritable() {
@@ -158,7 +161,9 @@ void Session::watchPort() {
         return;
     }
     if (!portWatch_ || portWatch_->socket() != fd) {
-        portWatch_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+        // The session is its parent as well, in case it is let go of (onClosing) and the
+        // event loop ends before it is deleted.
+        portWatch_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read, this);
         connect(portWatch_.get(), &QSocketNotifier::activated, this, &Session::onPortReadable);
     }
     portWatch_->setEnabled(!terminal_->ring().full());
@@ -194,8 +199,10 @@ bool Session::write(std::span<const std::uint8_t> bytes) {
 
 void Session::onDevicesSettled() {
     settleTimer_.stop();
+    // The unplug watch may close the port, from its own thread, while Checking: nothing
+    // may watch it then, so the watch goes before the check begins.
+    if (link_.linkState() == LinkState::Online) portWatch_.reset();
     link_.beginCheck();
-    // The unplug watch may close the port while Checking: nothing may watch it then.
     watchPort();
 }
 
@@ -314,6 +321,17 @@ void Session::onConnected(std::uint32_t tick) {
     terminal_->noteSent(tick);
     terminal_->noteSync(tick);
     watchPort();
+}
+
+void Session::onClosing() {
+    // Only this thread watches the port. The unplug watch closes it only while Checking,
+    // when nothing watches it.
+    if (QThread::currentThread() != thread() || !portWatch_) return;
+    // A watch left on a closed descriptor makes the event loop complain of an invalid
+    // socket, and would watch whatever file is opened next under the same number. This
+    // may be the watch whose signal is being handled: it is disabled now, deleted after.
+    portWatch_->setEnabled(false);
+    portWatch_.release()->deleteLater();
 }
 
 void Session::onFailure(std::string message) {

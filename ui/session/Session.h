@@ -186,6 +186,7 @@ class Session : public QObject,
     void onSent(std::uint32_t tick) override;
     void onConnected(std::uint32_t tick) override;
     void onFailure(std::string message) override;
+    void onClosing() override;
 
     UiServices& services_;
     const Clock& clock_;

@@ -207,6 +207,55 @@ TEST_F(Connect, ClosingTheWindowClosesThePort) {
     EXPECT_EQ(other.linkState(), LinkState::Online);
 }
 
+// The warnings Qt gives while it lives.
+class QtWarnings {
+  public:
+    QtWarnings() {
+        seen_ = &seen;
+        previous_ = qInstallMessageHandler(record);
+    }
+    ~QtWarnings() {
+        qInstallMessageHandler(previous_);
+        seen_ = nullptr;
+    }
+    QtWarnings(const QtWarnings&) = delete;
+    QtWarnings& operator=(const QtWarnings&) = delete;
+
+    std::vector<std::string> seen;
+
+  private:
+    static void record(QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtWarningMsg || type == QtCriticalMsg) seen_->push_back(text.toStdString());
+    }
+    static inline std::vector<std::string>* seen_ = nullptr;
+    QtMessageHandler previous_ = nullptr;
+};
+
+TEST_F(Connect, DisconnectAndUnplugLeaveNoWatchOnTheClosedPort) {
+    // The running program's timers, and with them the watch on the port's input.
+    open({.startTimers = true, .watchDevices = false});
+    const struct {
+        const char* name;
+        std::function<void(Pty&)> close;
+    } cases[] = {
+        {"DISCONNECT", [this](Pty&) { toggleConnection(); }},
+        {"unplugged", [](Pty& pty) { pty.closeMaster(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pty pty;
+        connectTo(pty);
+        ASSERT_NE(session().portWatch(), nullptr);
+        const QtWarnings warnings;
+        c.close(pty);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return link().linkState() == LinkState::Offline; }));
+        // A watch left on the closed descriptor is reported at the loop's next look at it.
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        EXPECT_EQ(session().portWatch(), nullptr);
+        EXPECT_EQ(warnings.seen, std::vector<std::string>{});
+    }
+}
+
 TEST_F(Connect, EnterAfterChoosingASpeedWithTheMouseConnects) {
     Pty pty;
     services.ports = {QString::fromStdString(pty.path())};
