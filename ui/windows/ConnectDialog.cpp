@@ -33,6 +33,9 @@ ConnectDialog::ConnectDialog(UiServices& services, QWidget* parent)
     connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
     cancelButton_ = makeButton("cancelButton", "Cancel", 104);
     connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+    // OK is the dialog's default button: Cancel is drawn as the default only while it has
+    // the focus, and OK again once the focus leaves it, as Enter presses them.
+    okButton_->setDefault(true);
 
     setTabOrder(portBox_, speedBox_);
     setTabOrder(speedBox_, okButton_);
@@ -75,9 +78,8 @@ void ConnectDialog::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    // Qt would click the button that last had the focus, which is Cancel once the focus
-    // went from it to a drop-down: Enter takes the choice unless Cancel itself is focused
-    // (a focused button takes its own Enter before this).
+    // Enter takes the choice unless Cancel itself is focused (a focused button takes its
+    // own Enter before this), whatever button last had the focus.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
         if (focusWidget() == cancelButton_) {

@@ -1,6 +1,7 @@
 // The connect dialog: a port from the system's list and one of fifteen speeds. It comes
 // up with OK focused, so Enter takes the pre-selection at once; Enter takes the choice shown
-// from anywhere but the Cancel button; Escape does not close it.
+// from anywhere but the Cancel button, and the button drawn as the default is the one it
+// presses; Escape does not close it.
 #pragma once
 
 #include <QComboBox>

@@ -308,6 +308,39 @@ TEST(ConnectDialog, EnterOnCancelStillCancels) {
     EXPECT_EQ(dialog.exec(), QDialog::Rejected);
 }
 
+TEST(ConnectDialog, TheButtonDrawnAsDefaultIsTheOneEnterPresses) {
+    const struct {
+        const char* name;
+        std::vector<Qt::Key> keys;  // from the dialog as it comes up, OK focused
+        bool cancels;               // Enter then presses Cancel
+    } cases[] = {
+        {"as it comes up", {}, false},
+        {"Tab to Cancel", {Qt::Key_Tab}, true},
+        {"Tab to Cancel, Down", {Qt::Key_Tab, Qt::Key_Down}, false},
+        {"Tab to Cancel, Tab to the ports", {Qt::Key_Tab, Qt::Key_Tab}, false},
+        {"Tab to Cancel, Tab to the ports, Down", {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Down}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedServices services;
+        ConnectDialog dialog(services);
+        dialog.portBox()->addItems({"ttyS0", "ttyUSB0"});
+        QTimer::singleShot(0, [&] {
+            // The buttons follow the focus only in the active window, as on a desktop.
+            dialog.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            for (const Qt::Key k : c.keys) QTest::keyClick(dialog.focusWidget(), k);
+            QPushButton* drawn = dialog.okButton()->isDefault() ? dialog.okButton() : nullptr;
+            if (dialog.cancelButton()->isDefault()) drawn = dialog.cancelButton();
+            EXPECT_EQ(drawn, c.cancels ? dialog.cancelButton() : dialog.okButton());
+            EXPECT_FALSE(dialog.okButton()->isDefault() && dialog.cancelButton()->isDefault());
+            QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+        });
+        QTimer::singleShot(2000, &dialog, [&] { dialog.done(-1); });  // never hang the run
+        EXPECT_EQ(dialog.exec(), c.cancels ? QDialog::Rejected : QDialog::Accepted);
+    }
+}
+
 TEST(ConnectDialog, EnterTakesThePreselectionEscapeDoesNotClose) {
     ScriptedServices services;
     ConnectDialog dialog(services);
