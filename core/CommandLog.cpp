@@ -33,6 +33,7 @@ void CommandLog::addEntry(std::string_view label, std::span<const std::uint8_t> 
     line.append(label);
     line.append(reinterpret_cast<const char*>(text.data()), text.size());
     append(std::move(line));
+    changes_.entryAdded = true;
 }
 
 void CommandLog::addSeparator() {

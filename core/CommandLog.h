@@ -35,10 +35,12 @@ class CommandLog {
     const std::deque<Line>& lines() const { return lines_; }
 
     // Lines added and removed at the front since the last call, so that a view can
-    // follow the list without copying it whole.
+    // follow the list without copying it whole, and whether a numbered entry came among
+    // them: an entry scrolls the list to its end, a separator does not.
     struct Changes {
         std::size_t removedFront = 0;
         std::size_t appended = 0;
+        bool entryAdded = false;
     };
     Changes takeChanges() {
         const Changes c = changes_;

@@ -81,6 +81,12 @@ TEST(CommandLog, ChangesTellAViewWhatToAddAndDrop) {
     c = log.takeChanges();
     EXPECT_EQ(c.appended, 5u);
     EXPECT_EQ(c.removedFront, 4u);
+    EXPECT_TRUE(c.entryAdded);
+    // Separators are lines, but no entries.
+    log.addSeparator();
+    c = log.takeChanges();
+    EXPECT_EQ(c.appended, 2u);
+    EXPECT_FALSE(c.entryAdded);
 }
 
 }  // namespace

@@ -75,14 +75,17 @@ void CommandLogWindow::setStatus(const QString& text) {
 void CommandLogWindow::followLog() {
     const CommandLog::Changes changes = log_.takeChanges();
     if (changes.removedFront == 0 && changes.appended == 0) return;
+    QScrollBar* bar = logList_->verticalScrollBar();
+    const int shownFrom = bar->value();
     // When more changed than the list holds, it is cheaper to start again.
     if (changes.removedFront >= shownLines_ || changes.appended >= log_.lines().size()) {
         rebuildList();
     } else {
         appendToList(changes);
     }
-    QScrollBar* bar = logList_->verticalScrollBar();
-    bar->setValue(bar->maximum());
+    // A new entry brings the end of the list into view; separators alone leave the list
+    // where the user scrolled it.
+    bar->setValue(changes.entryAdded ? bar->maximum() : shownFrom);
 }
 
 void CommandLogWindow::rebuildList() {

@@ -57,6 +57,28 @@ TEST_F(CommandWindow, FollowsTheLogPastItsLengthAndStaysAtTheEnd) {
     EXPECT_EQ(bar->value(), bar->maximum());
 }
 
+TEST_F(CommandWindow, ASeparatorLeavesTheListWhereTheUserScrolledIt) {
+    program->showCommandWindow();
+    std::string many;
+    for (int i = 0; i < 60; ++i) many += "\x1b[H";
+    receive(many);
+    QScrollBar* bar = commandWindow().logList()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    ASSERT_EQ(bar->value(), bar->maximum());
+    for (const int scrolledTo : {0, bar->maximum() / 2}) {
+        SCOPED_TRACE(scrolledTo);
+        bar->setValue(scrolledTo);
+        QTest::keyClick(&window(), Qt::Key_Return, Qt::AltModifier);  // a separator
+        EXPECT_EQ(shownLines().mid(shownLines().size() - 2),
+                  (QStringList{"________________________", ""}));
+        EXPECT_EQ(bar->value(), scrolledTo);
+    }
+    // The next entry scrolls to the end.
+    receive("\x1b[H");
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_EQ(shownLines().last(), "000061  PASS: <ESC>[H");
+}
+
 TEST_F(CommandWindow, StatusShowsColoursMarginsAndMouseMode) {
     program->showCommandWindow();
     session().onPollTick();
