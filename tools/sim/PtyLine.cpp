@@ -70,6 +70,12 @@ std::string PtyLine::open() {
     if (::tcgetattr(master_, &t) != 0) return errorText("tcgetattr");
     ::cfmakeraw(&t);
     if (::tcsetattr(master_, TCSANOW, &t) != 0) return errorText("tcsetattr");
+    // A new pair reports no hang-up on the master until its slave has been opened and
+    // closed once, so the line would look open before anyone opened it: it is opened and
+    // closed here, and is then closed until the terminal opens it.
+    const int slave = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (slave < 0) return errorText(path_.c_str());
+    ::close(slave);
     return {};
 }
 

@@ -1,4 +1,5 @@
 // tarvik-sim run for real: the test holds the terminal's end of its line.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 
 #include "SimProcess.h"
 #include "tools/sim/MouseDecoder.h"
+#include "tools/sim/PtyLine.h"
 
 namespace tarvik::testing {
 namespace {
@@ -137,6 +139,19 @@ TEST_F(SimMenu, GreetsTheTerminalAgainWhenItReopensTheLine) {
     sim_.forget();
     sim_.openLine();
     EXPECT_TRUE(sim_.waitFor(kMenuPrompt)) << sim_.received();
+}
+
+TEST(SimLine, IsClosedUntilTheTerminalOpensIt) {
+    sim::PtyLine line;
+    ASSERT_EQ(line.open(), "");
+    EXPECT_FALSE(line.peerOpen()) << "nothing has opened " << line.path();
+    for (int round = 0; round < 2; ++round) {
+        const int terminal = ::open(line.path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        ASSERT_GE(terminal, 0);
+        EXPECT_TRUE(line.peerOpen());
+        ::close(terminal);
+        EXPECT_FALSE(line.peerOpen());
+    }
 }
 
 TEST(SimStream, FloodWritesExactlyTheBytesAskedFor) {
