@@ -35,21 +35,6 @@ class PtyLinkTest : public LinkTest {
     Pty pty;
 };
 
-TEST_F(PtyLinkTest, SixHundredBytesWaitingReadAs255Then255Then90ThenNothing) {
-    const std::string sent = pattern(600);
-    pty.send(sent);
-    std::string got;
-    for (std::size_t expected : {255u, 255u, 90u}) {
-        const std::string chunk = readOnce(link);
-        ASSERT_EQ(chunk.size(), expected);
-        got += chunk;
-    }
-    EXPECT_EQ(readOnce(link), "");
-    EXPECT_EQ(got, sent);
-    EXPECT_EQ(link.linkState(), LinkState::Online);
-    EXPECT_EQ(parts.events.takeFailures(), Messages{});
-}
-
 TEST_F(PtyLinkTest, AReadTakesAsMuchAsItsBufferHolds) {
     const std::string sent = pattern(3000);
     pty.send(sent);
@@ -61,6 +46,18 @@ std::string takeAll(ReceiveRing& ring) {
     std::string got;
     while (!ring.empty()) got += static_cast<char>(ring.take());
     return got;
+}
+
+TEST_F(PtyLinkTest, ReadStepMovesEveryByteWaitingIntoTheRingThenNothing) {
+    auto ring = std::make_unique<ReceiveRing>();
+    const std::string sent = pattern(600);
+    pty.send(sent);
+    EXPECT_EQ(readStep(link, *ring), 600u);
+    EXPECT_EQ(pty.waitingAtPort(), 0u);
+    EXPECT_EQ(readStep(link, *ring), 0u);
+    EXPECT_EQ(takeAll(*ring), sent);
+    EXPECT_EQ(link.linkState(), LinkState::Online);
+    EXPECT_EQ(parts.events.takeFailures(), Messages{});
 }
 
 TEST_F(PtyLinkTest, ReadStepTakesOnlyWhatFitsTheRingAndLeavesTheRestInTheDriver) {
