@@ -1,6 +1,7 @@
 #include "ui/render/GlyphAtlas.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -26,6 +27,13 @@ QFont maskFont(QFont font, bool bold) {
     font.setHintingPreference(QFont::PreferFullHinting);
     font.setKerning(false);
     font.setUnderline(false);
+    if (bold && !font.styleName().isEmpty()) {
+        // A face named by its style ("Book", as a font dialog names it) would stand for
+        // the bold text too: the bold face of the same slant is asked for instead.
+        const bool italic = QFontInfo(font).italic();
+        font.setStyleName(QString());
+        font.setItalic(italic);
+    }
     font.setBold(bold);
     return font;
 }

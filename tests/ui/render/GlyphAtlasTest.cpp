@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QFont>
+#include <QFontInfo>
 #include <algorithm>
 #include <array>
 #include <map>
@@ -246,6 +247,32 @@ TEST(GlyphAtlas, OnlyThePresetSizesHaveACell) {
     for (int size : {0, 8, 10, 11, 13, 15, -9}) {
         EXPECT_FALSE(GlyphAtlas::presetCell(size)) << size;
         EXPECT_EQ(GlyphAtlas::forPreset(size), nullptr) << size;
+    }
+}
+
+// A font dialog names the face it gives by its style ("Book", "Oblique"); bold text in
+// that font still comes from the family's bold face, in the same slant.
+TEST(GlyphAtlas, AFontNamedByItsStyleStillDrawsBoldInTheBoldFace) {
+    for (const char* style : {"Book", "Oblique"}) {
+        SCOPED_TRACE(style);
+        QFont font(GlyphAtlas::presetFamily());
+        font.setPixelSize(16);
+        font.setStyleName(QLatin1String(style));
+        const std::unique_ptr<GlyphAtlas> named = GlyphAtlas::forWidth(font, 10, CharacterSet::Oem);
+        QFont unnamed(GlyphAtlas::presetFamily());
+        unnamed.setPixelSize(16);
+        unnamed.setItalic(QFontInfo(font).italic());
+        const std::unique_ptr<GlyphAtlas> plain =
+            GlyphAtlas::forWidth(unnamed, 10, CharacterSet::Oem);
+        ASSERT_NE(named, nullptr);
+        ASSERT_EQ(named->cellHeight(), plain->cellHeight());
+        const int cell = 10 * plain->cellHeight();
+        for (const std::uint8_t ch : {'A', 'm', '0'}) {
+            SCOPED_TRACE(ch);
+            const std::uint32_t* boldNamed = named->glyph(ch, kBold);
+            EXPECT_FALSE(std::equal(boldNamed, boldNamed + cell, named->glyph(ch, kPlain)));
+            EXPECT_TRUE(std::equal(boldNamed, boldNamed + cell, plain->glyph(ch, kBold)));
+        }
     }
 }
 
