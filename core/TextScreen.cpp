@@ -41,6 +41,9 @@ void TextScreen::scroll(int col1, int row1, int col2, int row2, int dir) {
     const int n = c2 - c1 + 1;
     auto at = [&](int r) { return grid_.begin() + (r - 1) * kCols + (c1 - 1); };
     if (dir == 1) {
+        if (row1 == 1 && row2 == kRows && c1 == 1 && c2 == kCols) {
+            history_.push(ScrollHistory::Line(grid_.data(), kCols));
+        }
         for (int r = top; r < bottom; ++r) std::copy_n(at(r + 1), n, at(r));
         std::fill_n(at(bottom), n, 32);
     } else {

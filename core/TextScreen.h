@@ -12,6 +12,7 @@
 #include "core/GlyphSource.h"
 #include "core/Grid.h"
 #include "core/ScreenEvents.h"
+#include "core/ScrollHistory.h"
 #include "core/TextLayer.h"
 
 namespace tarvik {
@@ -111,6 +112,11 @@ class TextScreen {
         movedByControl(kCarriageReturn);
     }
 
+    // The rows that scrolled off the top while the scroll region was the whole screen. A
+    // region of fewer rows keeps nothing: what a full-screen program scrolls there is not
+    // the output's history. Erasing, a reset and a new font leave it as it is.
+    const ScrollHistory& history() const { return history_; }
+
     // While a sink is set, every shown byte goes to it as well; nullptr stops that.
     void setCapture(CaptureSink* sink) { capture_ = sink; }
 
@@ -147,6 +153,7 @@ class TextScreen {
     CaptureSink* capture_ = nullptr;
 
     std::array<std::uint8_t, kCols * kRows> grid_{};
+    ScrollHistory history_;
     int cursorCol_ = 1;
     int cursorRow_ = 1;
     int marginTop_ = 1;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -240,6 +241,88 @@ TEST_F(TextScreenTest, ScrollWithABadDirectionSaysSoAndChangesNothing) {
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0], "invalid scroll value (+1,-1 required)");
     EXPECT_EQ(row(1), "stay");
+}
+
+// The history's line `i` with its trailing blanks removed.
+std::string historyLine(const TextScreen& screen, std::size_t i) {
+    const auto line = screen.history().line(i);
+    std::string s(line.begin(), line.end());
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
+TEST_F(TextScreenTest, RowsScrolledOffTheWholeScreenAreKeptInOrder) {
+    for (int n = 1; n <= 30; ++n) feed("line " + std::to_string(n) + "\r\n");
+    // 30 lines and the empty one the cursor stands on: the first seven went off the top.
+    ASSERT_EQ(screen.history().size(), 7u);
+    for (std::size_t i = 0; i < 7; ++i)
+        EXPECT_EQ(historyLine(screen, i), "line " + std::to_string(i + 1));
+    EXPECT_EQ(row(1), "line 8");
+
+    // A full line that wraps into the scroll keeps all its 80 bytes.
+    screen.setCursor(1, 24);
+    feed(std::string(79, 'w') + "!" + "x");
+    ASSERT_EQ(screen.history().size(), 8u);
+    EXPECT_EQ(historyLine(screen, 7), "line 8");
+    EXPECT_EQ(row(23), std::string(79, 'w') + "!");
+}
+
+// A screen of its own for each case of a table.
+struct LoneScreen {
+    void feed(std::string_view bytes) {
+        for (char c : bytes) screen.put(static_cast<std::uint8_t>(c));
+    }
+    SyntheticGlyphs glyphs;
+    Attributes attrs;
+    TextLayer layer{glyphs.cellWidth(), glyphs.cellHeight()};
+    RecordingHost host;
+    TextScreen screen{attrs, layer, glyphs, host};
+};
+
+TEST(ScrollHistory, KeepsOnlyWhatLeavesTheWholeScreenUpwards) {
+    // Forty line feeds at the bottom of a region.
+    const auto feedsIn = [](int top, int bottom) {
+        return [top, bottom](LoneScreen& t) {
+            t.screen.setMargins(top, bottom);
+            t.screen.setCursor(1, bottom);
+            t.feed(std::string(40, '\n'));
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<void(LoneScreen&)> act;
+        std::size_t kept = 0;
+    };
+    const Case cases[] = {
+        {"the whole screen", feedsIn(1, kRows), 40},
+        {"a region of rows 5 to 10", feedsIn(5, 10)},
+        {"a region without the first row", feedsIn(2, kRows)},
+        {"a region without the last row", feedsIn(1, kRows - 1)},
+        {"the screen scrolled down",
+         [](LoneScreen& t) { t.screen.scroll(1, 1, kCols, kRows, -1); }},
+        {"part of the width scrolled up",
+         [](LoneScreen& t) { t.screen.scroll(1, 1, kCols - 1, kRows, 1); }},
+        {"the screen erased", [](LoneScreen& t) { t.screen.erase(1, 1, kCols, kRows); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoneScreen t;
+        t.feed("top\r\n");
+        c.act(t);
+        EXPECT_EQ(t.screen.history().size(), c.kept);
+    }
+}
+
+TEST_F(TextScreenTest, HistoryHoldsTheNewestTenThousandLines) {
+    constexpr std::size_t kLines = ScrollHistory::kCapacity + 1234;
+    screen.setCursor(1, kRows);
+    for (std::size_t n = 1; n <= kLines; ++n) feed(std::to_string(n) + "\r\n");
+    ASSERT_EQ(screen.history().size(), ScrollHistory::kCapacity);
+    // The 23 newest stand on the screen with the empty row under the cursor.
+    const std::size_t oldest = kLines - 23 - ScrollHistory::kCapacity + 1;
+    EXPECT_EQ(historyLine(screen, 0), std::to_string(oldest));
+    EXPECT_EQ(historyLine(screen, ScrollHistory::kCapacity - 1), std::to_string(kLines - 23));
+    EXPECT_EQ(row(1), std::to_string(kLines - 22));
 }
 
 TEST_F(TextScreenTest, PartialWidthScrollMovesOnlyThoseColumns) {

@@ -3,12 +3,14 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <QTextLayout>
+#include <array>
 #include <cmath>
 #include <unordered_map>
 
@@ -91,12 +93,22 @@ void CopyView::fitCell(QPoint topLeft, const GlyphAtlas& glyphs) {
         QPoint(glyphs.penOrigin().x(), glyphs.penOrigin().y() - baselineInLine(font, cellHeight_));
 }
 
-void CopyView::showSnapshot(const QString& text) {
+void CopyView::showSnapshot(const QString& text, int historyLines) {
     layOut(text);
     setEnabled(true);
     show();
     raise();
     setFocus(Qt::OtherFocusReason);
+    if (historyLines > 0) {
+        // The text cursor on the screen's first row, and that row where the first line
+        // stands when nothing is scrolled: the scroll bar counts pixels.
+        const QTextBlock screenTop = document()->findBlockByNumber(historyLines);
+        const QAbstractTextDocumentLayout* layout = document()->documentLayout();
+        const qreal offset = layout->blockBoundingRect(screenTop).top() -
+                             layout->blockBoundingRect(document()->firstBlock()).top();
+        setTextCursor(QTextCursor(screenTop));
+        verticalScrollBar()->setValue(qRound(offset));
+    }
 }
 
 void CopyView::layOut(const QString& text) {
@@ -179,6 +191,27 @@ QString screenText(std::span<const std::uint8_t, kCols * kRows> grid, const Glyp
         while (line.endsWith(QLatin1Char(' '))) line.chop(1);
         if (row > 0) text += QLatin1Char('\n');
         text += line;
+    }
+    return text;
+}
+
+QString historyText(const ScrollHistory& history, const GlyphAtlas& glyphs) {
+    // Every byte's character looked up once, not once a cell: the history may hold
+    // 800,000 of them.
+    std::array<QChar, 256> shown{};
+    for (int b = 0; b < 256; ++b) {
+        const auto byte = static_cast<std::uint8_t>(b);
+        const char32_t c = glyphs.drawsBlank(byte) ? U' ' : glyphs.character(byte);
+        shown[b] = c <= 0xFFFF ? QChar(static_cast<char16_t>(c)) : QChar(u'?');
+    }
+    QString text;
+    text.reserve(static_cast<qsizetype>(history.size()) * (kCols + 1));
+    for (std::size_t i = 0; i < history.size(); ++i) {
+        const ScrollHistory::Line line = history.line(i);
+        int end = kCols;
+        while (end > 0 && shown[line[end - 1]] == QLatin1Char(' ')) --end;
+        for (int col = 0; col < end; ++col) text += shown[line[col]];
+        text += QLatin1Char('\n');
     }
     return text;
 }

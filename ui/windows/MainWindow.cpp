@@ -372,7 +372,10 @@ void MainWindow::updateContextMenu() {
 void MainWindow::openCopyView() {
     if (copyViewShown()) return;
     viewKeyDown_ = false;
-    copyView_->showSnapshot(screenText(session_.terminal().screen().grid(), session_.glyphs()));
+    const TextScreen& screen = session_.terminal().screen();
+    copyView_->showSnapshot(historyText(screen.history(), session_.glyphs()) +
+                                screenText(screen.grid(), session_.glyphs()),
+                            static_cast<int>(screen.history().size()));
 }
 
 void MainWindow::closeCopyView() {

@@ -6,7 +6,9 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QWheelEvent>
 #include <array>
 
 #include "WindowFixture.h"
@@ -25,6 +27,10 @@ class CopyViewTest : public WindowTest {
              const QString& text = {}) {
         QKeyEvent event(type, k, mods, text);
         QApplication::sendEvent(to, &event);
+    }
+    // The line at the view's top left corner.
+    static QTextBlock topBlock(CopyView* view) {
+        return view->cursorForPosition(QPoint(1, 1)).block();
     }
     void openView() {
         window().contextMenu()->selectAndCopyAction()->trigger();
@@ -262,6 +268,68 @@ TEST_F(CopyViewTest, CtrlCCopiesTheSelection) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "me");
     EXPECT_EQ(sent(), "");
     EXPECT_TRUE(window().copyViewShown());
+}
+
+TEST_F(CopyViewTest, TheLinesThatScrolledOffStandAboveTheScreenAndCanBeCopied) {
+    window().show();
+    std::string lines;
+    for (int n = 1; n <= 40; ++n) lines += "line " + std::to_string(n) + "\r\n";
+    receive(lines);
+    ASSERT_EQ(terminal().screen().history().size(), 17u);
+    openView();
+    CopyView* view = window().copyView();
+    QString expected;
+    for (int n = 1; n <= 40; ++n) expected += "line " + QString::number(n) + "\n";
+    EXPECT_EQ(view->toPlainText(), expected);
+
+    // It opens on the screen's first row, lying over the text layer as without history.
+    EXPECT_EQ(view->geometry(), window().textView()->geometry());
+    EXPECT_EQ(topBlock(view).blockNumber(), 17);
+    EXPECT_EQ(topBlock(view).text(), "line 18");
+
+    // The wheel scrolls up into the history, and at the top it goes nowhere else.
+    for (int turn = 0; turn < 20; ++turn) {
+        QWheelEvent wheel(QPointF(10, 10), view->mapToGlobal(QPointF(10, 10)), QPoint(),
+                          QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view->viewport(), &wheel);
+    }
+    EXPECT_EQ(topBlock(view).blockNumber(), 0);
+    EXPECT_EQ(sent(), "");
+
+    // Ctrl+A takes everything, history and screen.
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), expected);
+    EXPECT_EQ(sent(), "");
+    EXPECT_TRUE(window().copyViewShown());
+}
+
+TEST_F(CopyViewTest, HistoryOutlastsClearsAndResetsAndOutsideTheViewTheWheelStillSends) {
+    std::string lines;
+    for (int n = 1; n <= 30; ++n) lines += "line " + std::to_string(n) + "\r\n";
+    receive(lines);
+    terminal().clearText();
+    receive(
+        "\x1b"
+        "c");  // not a reset here: shown as text
+    window().show();
+    QTest::keyClick(&window(), Qt::Key_R, Qt::AltModifier);
+    receive("after");
+    openView();
+    CopyView* view = window().copyView();
+    const QStringList shown = view->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_EQ(shown.size(), 7 + kRows);
+    EXPECT_EQ(shown[0], "line 1");
+    EXPECT_EQ(shown[6], "line 7");
+    EXPECT_EQ(shown[7], "after");
+    QTest::keyClick(view, Qt::Key_Escape);
+
+    // Outside the view the wheel sends its cursor keys as ever.
+    QWheelEvent wheel(QPointF(10, 40), window().mapToGlobal(QPointF(10, 40)), QPoint(),
+                      QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&window(), &wheel);
+    EXPECT_EQ(sent(), "\x1b[A");
 }
 
 }  // namespace
