@@ -16,7 +16,7 @@ class QuietServices final : public UiServices {
         if (printMessages) std::fprintf(stderr, "message: %s\n", qPrintable(text));
     }
     bool askText(const QString&, const QString&, QString&) override { return false; }
-    void bell() override {}
+    bool bell() override { return true; }
     bool shiftHeld() override { return false; }
     QStringList serialPortNames() override { return {}; }
     bool runDialog(QDialog&) override { return false; }

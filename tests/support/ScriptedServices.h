@@ -34,7 +34,10 @@ class ScriptedServices : public UiServices {
         fonts.pop_front();
         return f;
     }
-    void bell() override { ++bells; }
+    bool bell() override {
+        ++bells;
+        return toneSounds;
+    }
     bool shiftHeld() override { return shift; }
     QStringList serialPortNames() override { return ports; }
     bool runDialog(QDialog& dialog) override {
@@ -68,6 +71,7 @@ class ScriptedServices : public UiServices {
     std::vector<QFont> fontDialogs;          // the font each font dialog started with
     std::deque<std::optional<QFont>> fonts;  // each font dialog's answer; cancel once used up
     int bells = 0;
+    bool toneSounds = true;  // whether the desktop could sound the bell's tone
     bool shift = false;
     QStringList ports;
     std::function<bool(QDialog&)> onDialog;

@@ -70,29 +70,32 @@ BellTone::~BellTone() {
     if (sink_ != nullptr) sink_->stop();
 }
 
-void BellTone::ring() {
+bool BellTone::ring() {
     if (ringing_ && clock_.ticksSince(ringStart_) < static_cast<std::uint32_t>(kDurationMs)) {
-        return;
+        return sounding_;
     }
     ringing_ = true;
     ringStart_ = clock_.ticks();
     ++tonesAsked_;
-    play();
+    sounding_ = play();
+    return sounding_;
 }
 
-void BellTone::play() {
+bool BellTone::play() {
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull()) return;
+    if (device.isNull()) return false;
     if (sink_ != nullptr) sink_->stop();
     buffer_.close();
     // The device's own format, so that nothing has to be converted on the way.
     const QAudioFormat format = device.preferredFormat();
     samples_ = toneSamples(format, kFrequencyHz, kDurationMs);
-    if (samples_.isEmpty()) return;
+    if (samples_.isEmpty()) return false;
     buffer_.setData(samples_);
-    if (!buffer_.open(QIODevice::ReadOnly)) return;
+    if (!buffer_.open(QIODevice::ReadOnly)) return false;
     sink_ = std::make_unique<QAudioSink>(device, format);
     sink_->start(&buffer_);
+    // A sound server that cannot be reached shows here, as a sink that did not start.
+    return sink_->error() == QAudio::NoError && sink_->state() != QAudio::StoppedState;
 }
 
 }  // namespace tarvik

@@ -1,7 +1,8 @@
 // The terminal's bell: a 440 Hz tone of 250 ms on the default audio output. Ringing
 // returns at once and never waits for the sound; a bell that comes while the tone still
 // sounds is dropped, not queued, so a flood of bells costs one clock reading each. Where
-// there is no audio output nothing happens and nothing is reported.
+// there is no audio output no tone sounds, and ring() says so, so that the window can show
+// the bell instead.
 #pragma once
 
 #include <QAudioFormat>
@@ -26,18 +27,21 @@ class BellTone {
     BellTone(const BellTone&) = delete;
     BellTone& operator=(const BellTone&) = delete;
 
-    void ring();
+    // True when the tone sounds, or still sounds from a bell before; false where no tone
+    // can sound (no audio output, or one that refused the tone).
+    bool ring();
 
     // How many bells reached the audio output (or found there was none), the dropped
     // ones not counted.
     int tonesAsked() const { return tonesAsked_; }
 
   private:
-    void play();
+    bool play();
 
     const Clock& clock_;
     bool ringing_ = false;
     std::uint32_t ringStart_ = 0;
+    bool sounding_ = false;  // whether the last tone started
     int tonesAsked_ = 0;
     std::unique_ptr<QAudioSink> sink_;
     QByteArray samples_;

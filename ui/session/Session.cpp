@@ -299,7 +299,9 @@ bool Session::sendToDevice(std::span<const std::uint8_t> bytes) {
 }
 
 void Session::bell() {
-    services_.bell();
+    if (services_.bell()) return;
+    silentBell_ = true;
+    silentBellTick_ = clock_.ticks();
 }
 
 void Session::showMessage(const std::string& text) {

@@ -88,6 +88,13 @@ class Session : public QObject,
     const PasteSender& paste() const { return paste_; }
     const MouseReporter& mouse() const { return mouse_; }
 
+    // A bell that found no tone to sound is shown instead, as a flash of the status line
+    // that lasts this long.
+    static constexpr std::uint32_t kBellFlashMs = 100;
+    bool bellFlashing() const {
+        return silentBell_ && clock_.ticksSince(silentBellTick_) < kBellFlashMs;
+    }
+
     // The last byte typed, whether or not it went anywhere.
     std::uint8_t lastKey() const { return lastKey_; }
     // Whether a capture file is being written; false again after a write failed.
@@ -220,6 +227,8 @@ class Session : public QObject,
     PasteSender paste_;
     int presetFontSize_;
     std::uint8_t lastKey_ = 0;
+    bool silentBell_ = false;
+    std::uint32_t silentBellTick_ = 0;
     bool closed_ = false;
 };
 

@@ -25,8 +25,8 @@ class UiServices {
     // A modal font dialog started at `initial`; the font chosen, nothing when cancelled.
     virtual std::optional<QFont> chooseFont(const QFont& initial) = 0;
 
-    // The terminal's bell: a short tone, never waited for.
-    virtual void bell() = 0;
+    // The terminal's bell: a short tone, never waited for. False where no tone can sound.
+    virtual bool bell() = 0;
 
     // Whether the Shift key is held down right now.
     virtual bool shiftHeld() = 0;

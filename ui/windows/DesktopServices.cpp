@@ -127,8 +127,8 @@ std::optional<QFont> DesktopServices::chooseFont(const QFont& initial) {
     return chosen;
 }
 
-void DesktopServices::bell() {
-    tone_.ring();
+bool DesktopServices::bell() {
+    return tone_.ring();
 }
 
 bool DesktopServices::shiftHeld() {

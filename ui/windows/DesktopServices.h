@@ -13,7 +13,7 @@ class DesktopServices final : public UiServices {
     void showMessage(const QString& text) override;
     bool askText(const QString& caption, const QString& prompt, QString& text) override;
     std::optional<QFont> chooseFont(const QFont& initial) override;
-    void bell() override;
+    bool bell() override;
     bool shiftHeld() override;
     QStringList serialPortNames() override;
     bool runDialog(QDialog& dialog) override;

@@ -228,6 +228,7 @@ StatusReading MainWindow::readStatus(LinkState state) const {
         .pastePos = static_cast<std::int64_t>(paste.position()),
         .mouseCol = session_.mouse().mouseCol,
         .mouseRow = session_.mouse().mouseRow,
+        .bellFlash = session_.bellFlashing(),
     };
 }
 

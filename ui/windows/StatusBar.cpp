@@ -27,6 +27,15 @@ StatusBar::StatusBar(QWidget& window)
     loggingLabel_->showBackground(QColor(255, 255, 0));
     pasteLabel_->showBackground(QColor(0, 255, 255));
     ringFillLabel_->showBackground(QColor(192, 192, 192));
+
+    bellFlash_ = new QWidget(&window_);
+    bellFlash_->setObjectName(QStringLiteral("bellFlash"));
+    bellFlash_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    bellFlash_->setAutoFillBackground(true);
+    QPalette white = bellFlash_->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    bellFlash_->setPalette(white);
+    bellFlash_->hide();
 }
 
 StatusField* StatusBar::makeLabel(const char* name, int left, const char* caption, const char* hint,
@@ -65,6 +74,14 @@ void StatusBar::show(const StatusReading& r) {
     pasteLabel_->showBackground(QColor(static_cast<QRgb>(pasteModeColour(r.msSinceSync))));
     setShown(pasteLabel_, r.pastePos != 0);
     mouseCellLabel_->showText(mouseCellText(r.mouseCol, r.mouseRow));
+    if (r.bellFlash != bellFlash_->isVisibleTo(&window_)) {
+        if (r.bellFlash) {
+            // The line's width as it stands: the fields fit their texts.
+            bellFlash_->setGeometry(0, 0, right() + 1, height());
+            bellFlash_->raise();
+        }
+        bellFlash_->setVisible(r.bellFlash);
+    }
 }
 
 void StatusBar::setShown(QLabel* label, bool shown) {

@@ -11,8 +11,9 @@
 //   mouseCellLabel  the cell under the pointer
 //
 // Each field is written only when its text, colour or visibility changed, so a status
-// update that changes nothing repaints nothing. The fields are StatusFields, shown to the
-// rest of the program as the labels they are.
+// update that changes nothing repaints nothing. A bell that could not sound its tone is
+// shown as a flash: a white strip over the whole line, for as long as the reading says. The fields
+// are StatusFields, shown to the rest of the program as the labels they are.
 #pragma once
 
 #include <QLabel>
@@ -41,6 +42,7 @@ struct StatusReading {
     std::int64_t pastePos = 0;  // 0 while no paste runs
     int mouseCol = -1;
     int mouseRow = -1;
+    bool bellFlash = false;
 };
 
 class StatusBar {
@@ -64,6 +66,8 @@ class StatusBar {
     QLabel* pasteLabel() const { return pasteLabel_; }
     QLabel* mouseCellLabel() const { return mouseCellLabel_; }
     std::array<QLabel*, 8> labels() const;
+    // The bell's flash over the fields, hidden but while it flashes.
+    QWidget* bellFlash() const { return bellFlash_; }
 
   private:
     StatusField* makeLabel(const char* name, int left, const char* caption, const char* hint,
@@ -80,6 +84,7 @@ class StatusBar {
     StatusField* loggingLabel_;
     StatusField* pasteLabel_;
     StatusField* mouseCellLabel_;
+    QWidget* bellFlash_;
 };
 
 }  // namespace tarvik

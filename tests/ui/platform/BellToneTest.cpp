@@ -1,7 +1,9 @@
 // The bell's tone: the samples it plays, and bells that come while it sounds.
 #include <gtest/gtest.h>
 
+#include <QAudioDevice>
 #include <QAudioFormat>
+#include <QMediaDevices>
 #include <cmath>
 #include <cstring>
 
@@ -68,6 +70,21 @@ TEST(BellTone, BellsWhileItSoundsAreDroppedNotQueued) {
     clock.advance(1);
     tone.ring();
     tone.ring();
+    EXPECT_EQ(tone.tonesAsked(), 2);
+}
+
+TEST(BellTone, SaysWhetherTheToneCouldSound) {
+    FakeClock clock(5000);
+    BellTone tone(clock);
+    const bool sounds = tone.ring();
+    // Without an audio output nothing can sound; with one, whether the tone started.
+    if (QMediaDevices::defaultAudioOutput().isNull()) {
+        EXPECT_FALSE(sounds);
+    }
+    // A bell dropped while the tone sounds says what the tone did.
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(tone.ring(), sounds);
+    clock.advance(250);
+    EXPECT_EQ(tone.ring(), sounds);
     EXPECT_EQ(tone.tonesAsked(), 2);
 }
 

@@ -155,5 +155,36 @@ TEST_F(StatusLine, OverlayShowsAfterAGraphicsCommand) {
     EXPECT_EQ(qAlpha(window().overlayView()->image().pixel(5, 5)), 0);
 }
 
+TEST_F(StatusLine, ABellThatCannotSoundFlashesTheLineForATenthOfASecond) {
+    const struct {
+        const char* name;
+        bool toneSounds;
+    } cases[] = {{"no tone can sound", false}, {"the tone sounds", true}};
+    QWidget* flash = status().bellFlash();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        services.toneSounds = c.toneSounds;
+        const int bellsBefore = services.bells;
+        clock.advance(1000);
+        t().receive(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>("\a"), 1));
+        session().onDrainTick();
+        EXPECT_EQ(services.bells, bellsBefore + 1);
+        session().onPollTick();
+        const bool flashes = !c.toneSounds;
+        EXPECT_EQ(isShown(flash), flashes);
+        if (flashes) {
+            // Over every field, from the left edge across the line.
+            EXPECT_EQ(flash->geometry(), QRect(0, 0, status().right() + 1, status().height()));
+            EXPECT_GT(flash->geometry().right(), status().mouseCellLabel()->geometry().left());
+        }
+        clock.advance(99);
+        session().onPollTick();
+        EXPECT_EQ(isShown(flash), flashes);
+        clock.advance(1);
+        session().onPollTick();
+        EXPECT_FALSE(isShown(flash));
+    }
+}
+
 }  // namespace
 }  // namespace tarvik::testing
