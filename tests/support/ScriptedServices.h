@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <deque>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,11 @@ class ScriptedServices : public UiServices {
     }
     bool shiftHeld() override { return shift; }
     QStringList serialPortNames() override { return ports; }
+    std::optional<PortDetails> portDetails(const QString& name) override {
+        const auto it = details.find(name);
+        if (it == details.end()) return std::nullopt;
+        return it->second;
+    }
     bool runDialog(QDialog& dialog) override {
         ++dialogsShown;
         return onDialog ? onDialog(dialog) : false;
@@ -74,6 +80,7 @@ class ScriptedServices : public UiServices {
     bool toneSounds = true;  // whether the desktop could sound the bell's tone
     bool shift = false;
     QStringList ports;
+    std::map<QString, PortDetails> details;  // what the system knows of some of `ports`
     std::function<bool(QDialog&)> onDialog;
     int dialogsShown = 0;
 

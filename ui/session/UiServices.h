@@ -12,6 +12,15 @@ class QDialog;
 
 namespace tarvik {
 
+// What the system knows of one serial port, each text empty where it knows nothing.
+struct PortDetails {
+    QString description;
+    QString manufacturer;
+    QString serialNumber;
+    std::optional<quint16> vendorId;  // USB
+    std::optional<quint16> productId;
+};
+
 class UiServices {
   public:
     virtual ~UiServices() = default;
@@ -33,6 +42,12 @@ class UiServices {
 
     // The names of the serial ports the system knows, in no particular order.
     virtual QStringList serialPortNames() = 0;
+
+    // What the system knows of the listed port `name`; nothing for a name it does not list.
+    virtual std::optional<PortDetails> portDetails(const QString& name) {
+        static_cast<void>(name);
+        return std::nullopt;
+    }
 
     // Runs a dialog modally; true when it closed with the OK result.
     virtual bool runDialog(QDialog& dialog) = 0;

@@ -6,6 +6,14 @@
 
 namespace tarvik {
 
+namespace {
+
+constexpr int kDetailsWidth = 250;
+const char* const kUnlistedText =
+    "Ports not listed (pseudo-terminals, udev links): Shift + CONNECT.";
+
+}  // namespace
+
 ConnectDialog::ConnectDialog(UiServices& services, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
@@ -40,7 +48,45 @@ ConnectDialog::ConnectDialog(UiServices& services, QWidget* parent)
     setTabOrder(portBox_, speedBox_);
     setTabOrder(speedBox_, okButton_);
     setTabOrder(okButton_, cancelButton_);
-    setFixedSize(195, 129);
+
+    // Beside the panel, and a line under both.
+    detailsLabel_ = new QLabel(this);
+    detailsLabel_->setObjectName(QStringLiteral("detailsLabel"));
+    detailsLabel_->setGeometry(195, 16, kDetailsWidth - 16, 97);
+    detailsLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    detailsLabel_->setTextFormat(Qt::PlainText);
+    detailsLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    unlistedLabel_ = new QLabel(QLatin1String(kUnlistedText), this);
+    unlistedLabel_->setObjectName(QStringLiteral("unlistedLabel"));
+    unlistedLabel_->setGeometry(16, 129, 195 + kDetailsWidth - 32, 16);
+    connect(portBox_, &QComboBox::currentIndexChanged, this, &ConnectDialog::showDetails);
+    setFixedSize(195 + kDetailsWidth, 129 + 24);
+}
+
+void ConnectDialog::showDetails() {
+    const QString port = portBox_->currentText();
+    detailsLabel_->setText(port.isEmpty() ? QString()
+                                          : portDetailsText(services_.portDetails(port)));
+}
+
+QString portDetailsText(const std::optional<PortDetails>& details) {
+    if (!details) return QStringLiteral("The system tells nothing of this port.");
+    QStringList lines;
+    const auto add = [&lines](const char* name, const QString& value) {
+        if (!value.isEmpty()) lines << QLatin1String(name) + QStringLiteral(": ") + value;
+    };
+    const auto hex = [](std::optional<quint16> id) {
+        return id ? QStringLiteral("%1").arg(*id, 4, 16, QLatin1Char('0')) : QStringLiteral("?");
+    };
+    add("description", details->description);
+    add("manufacturer", details->manufacturer);
+    add("serial number", details->serialNumber);
+    if (details->vendorId || details->productId) {
+        add("USB vendor:product",
+            hex(details->vendorId) + QLatin1Char(':') + hex(details->productId));
+    }
+    if (lines.isEmpty()) return QStringLiteral("The system tells nothing of this port.");
+    return lines.join(QLatin1Char('\n'));
 }
 
 QComboBox* ConnectDialog::makeBox(const char* name, int top) {
@@ -64,6 +110,7 @@ std::optional<QString> ConnectDialog::choosePort(const QStringList& ports, int p
     portBox_->addItems(ports);
     portBox_->setCurrentIndex(portIndex);
     speedBox_->setCurrentIndex(speedIndex);
+    showDetails();
     if (!services_.runDialog(*this)) return std::nullopt;
     return portBox_->currentText() + QLatin1Char(':') + speedBox_->currentText();
 }

@@ -143,6 +143,20 @@ QStringList DesktopServices::serialPortNames() {
     return names;
 }
 
+std::optional<PortDetails> DesktopServices::portDetails(const QString& name) {
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+        if (info.portName() != name) continue;
+        PortDetails details;
+        details.description = info.description();
+        details.manufacturer = info.manufacturer();
+        details.serialNumber = info.serialNumber();
+        if (info.hasVendorIdentifier()) details.vendorId = info.vendorIdentifier();
+        if (info.hasProductIdentifier()) details.productId = info.productIdentifier();
+        return details;
+    }
+    return std::nullopt;
+}
+
 bool DesktopServices::runDialog(QDialog& dialog) {
     return dialog.exec() == QDialog::Accepted;
 }

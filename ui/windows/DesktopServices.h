@@ -16,6 +16,7 @@ class DesktopServices final : public UiServices {
     bool bell() override;
     bool shiftHeld() override;
     QStringList serialPortNames() override;
+    std::optional<PortDetails> portDetails(const QString& name) override;
     bool runDialog(QDialog& dialog) override;
     QString saveFileName(const QString& caption, const QString& start,
                          const QStringList& filters) override;

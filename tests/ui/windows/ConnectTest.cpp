@@ -360,5 +360,49 @@ TEST(ConnectDialog, EnterTakesThePreselectionEscapeDoesNotClose) {
     EXPECT_EQ(dialog.speedBox()->currentText(), "38400");
 }
 
+TEST_F(Connect, TheDialogTellsWhatTheSystemKnowsOfTheSelectedPort) {
+    services.ports = {"ttyUSB1", "ttyUSB0", "ttyS0"};
+    services.details["ttyUSB0"] = {.description = "FT232R USB UART",
+                                   .manufacturer = "FTDI",
+                                   .serialNumber = "A50285BI",
+                                   .vendorId = 0x0403,
+                                   .productId = 0x6001};
+    services.details["ttyUSB1"] = {.description = "CP2102 USB to UART Bridge Controller",
+                                   .manufacturer = {},
+                                   .serialNumber = "0001",
+                                   .vendorId = 0x10c4,
+                                   .productId = 0xea60};
+    services.details["ttyS0"] = {};
+    std::vector<std::string> shown;
+    services.onDialog = [&](QDialog&) {
+        QComboBox* ports = connectDialog().portBox();
+        for (int i = 0; i < ports->count(); ++i) {
+            ports->setCurrentIndex(i);
+            shown.push_back(connectDialog().detailsLabel()->text().toStdString());
+        }
+        return false;
+    };
+    toggleConnection();
+    // The list keeps the names, sorted; the details follow the selection.
+    EXPECT_EQ(connectDialog().portBox()->itemText(0), "ttyS0");
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "The system tells nothing of this port.",
+                         "description: FT232R USB UART\nmanufacturer: FTDI\n"
+                         "serial number: A50285BI\nUSB vendor:product: 0403:6001",
+                         "description: CP2102 USB to UART Bridge Controller\n"
+                         "serial number: 0001\nUSB vendor:product: 10c4:ea60",
+                     }));
+    EXPECT_EQ(connectDialog().unlistedLabel()->text(),
+              "Ports not listed (pseudo-terminals, udev links): Shift + CONNECT.");
+    // Both lines fit the dialog, the one under the lists at its own width.
+    const QLabel* unlisted = connectDialog().unlistedLabel();
+    EXPECT_LE(unlisted->fontMetrics().horizontalAdvance(unlisted->text()), unlisted->width());
+    EXPECT_TRUE(connectDialog().rect().contains(unlisted->geometry()));
+    EXPECT_TRUE(connectDialog().rect().contains(connectDialog().detailsLabel()->geometry()));
+    // The lists and buttons stand where they stood.
+    EXPECT_EQ(connectDialog().portBox()->geometry(), QRect(16, 16, 163, 21));
+    EXPECT_EQ(connectDialog().okButton()->geometry(), QRect(16, 88, 75, 25));
+}
+
 }  // namespace
 }  // namespace tarvik::testing
