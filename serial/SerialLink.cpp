@@ -75,6 +75,21 @@ SerialLink::~SerialLink() {
 }
 
 void SerialLink::open(std::string_view portName, std::string_view modeText) {
+    if (std::optional<std::string> failure = openPort(portName, modeText)) {
+        events_.onFailure(std::move(*failure));
+        return;
+    }
+    events_.onConnected(clock_.ticks());
+}
+
+bool SerialLink::openQuietly(std::string_view portName, std::string_view modeText) {
+    if (openPort(portName, modeText)) return false;
+    events_.onConnected(clock_.ticks());
+    return true;
+}
+
+std::optional<std::string> SerialLink::openPort(std::string_view portName,
+                                                std::string_view modeText) {
     setLinkState(LinkState::Offline);
     close();
     Step step("CreateFile");
@@ -97,20 +112,17 @@ void SerialLink::open(std::string_view portName, std::string_view modeText) {
                 if (!configured) closeLocked();
             }
         }
-        if (step.failed()) {
-            events_.onFailure(step.message());
-            return;
-        }
+        if (step.failed()) return step.message();
         portName_ = name;
         portBaud_ = settings.baud;
+        modeText_ = std::string(modeText);
         setLinkState(LinkState::Online);
     } catch (...) {
         step.threw();
         close();
-        events_.onFailure(step.message());
-        return;
+        return step.message();
     }
-    events_.onConnected(clock_.ticks());
+    return std::nullopt;
 }
 
 std::size_t SerialLink::read(std::span<std::uint8_t> buffer) {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -62,6 +63,8 @@ class SerialLink {
     // "baud=<n> parity=n data=8 stop=1". Online on success; Offline and a message
     // otherwise (a path past the system's limit fails with ENAMETOOLONG).
     void open(std::string_view portName, std::string_view modeText);
+    // open, but a failure says nothing: the link stays Offline and false comes back.
+    bool openQuietly(std::string_view portName, std::string_view modeText);
     // The bytes waiting, as many as fit in the buffer, without waiting for more; 0 when
     // nothing was read, for whatever reason (the buffer is then as it was).
     std::size_t read(std::span<std::uint8_t> buffer);
@@ -84,6 +87,8 @@ class SerialLink {
 
     std::string portName() const { return portName_; }
     std::uint32_t portBaud() const { return portBaud_; }
+    // The mode text of the last open that succeeded.
+    std::string modeText() const { return modeText_; }
     void forgetPort();
     bool isPortOpen() const;
     // The open port's descriptor, for an event loop to watch for input; -1 when none.
@@ -105,6 +110,8 @@ class SerialLink {
   private:
     // Hands the port what it takes of the queue; 0, or the error of the write that failed.
     int sendWaitingLocked(bool askEvenIfEmpty, bool& took);
+    // The failure's message, or nothing when the port opened.
+    std::optional<std::string> openPort(std::string_view portName, std::string_view modeText);
     void closeLocked();
     bool verifyLocked();
     void lineBreak(bool on);
@@ -118,6 +125,7 @@ class SerialLink {
     mutable std::mutex portMutex_;  // every use of device_
     std::string portName_;
     std::uint32_t portBaud_ = 0;
+    std::string modeText_;
     bool readBusy_ = false;
     bool writeBusy_ = false;
     // Written and not yet taken by the port: the bytes from waitingFrom_ on, under

@@ -10,15 +10,17 @@
 namespace tarvik {
 
 const std::string_view kUsage =
-    "Usage: tarvik [OPTION] [PORT[:BAUD]]\n"
+    "Usage: tarvik [OPTION]... [PORT[:BAUD]]\n"
     "A serial terminal. With PORT it connects to that port at start, at BAUD bits a\n"
     "second (default 38400); a port that opens is remembered for the next CONNECT.\n"
     "PORT may hold colons (the names under /dev/serial/by-path/): the text after the\n"
     "last colon is the speed when it is a number.\n"
-    "  --help     print this text and exit\n"
-    "  --version  print the program's name and version and exit\n"
+    "  --reconnect  when the port is lost (adapter pulled out, board reset), open it\n"
+    "               again as soon as the same device is back, at the same speed\n"
+    "  --help       print this text and exit\n"
+    "  --version    print the program's name and version and exit\n"
     "Qt's own options (-platform NAME, -display DISPLAY, ...) are understood too.\n"
-    "Example: tarvik /dev/ttyUSB0:115200\n";
+    "Example: tarvik --reconnect /dev/ttyUSB0:115200\n";
 
 namespace {
 
@@ -78,6 +80,7 @@ CommandLine failure(std::string text) {
 
 CommandLine parseCommandLine(std::span<const std::string_view> args) {
     std::optional<std::string_view> port;
+    bool reconnect = false;
     bool optionsEnded = false;  // after "--" every argument is a port
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
@@ -93,6 +96,8 @@ CommandLine parseCommandLine(std::span<const std::string_view> args) {
             return only(CommandLine::Action::Help);
         } else if (arg == "--version") {
             return only(CommandLine::Action::Version);
+        } else if (arg == "--reconnect") {
+            reconnect = true;
         } else if (const QtOption* qt = qtOption(arg)) {
             if (qt->takesValue && arg.find('=') == std::string_view::npos) ++i;
         } else {
@@ -106,6 +111,7 @@ CommandLine parseCommandLine(std::span<const std::string_view> args) {
             return std::filesystem::exists(devicePath(name), error);
         });
     }
+    line.reconnect = reconnect;
     return line;
 }
 

@@ -16,6 +16,7 @@ struct CommandLine {
     enum class Action { Run, Help, Version, Error };
     Action action = Action::Run;
     std::optional<std::string> choice;  // the port:baud to connect to at start
+    bool reconnect = false;             // --reconnect: open a lost port again when it is back
     std::string error;                  // one line, for Action::Error
 };
 

@@ -14,8 +14,10 @@ Program::Program(UiServices& services, const Clock& clock, Session::Options opti
       transferFlow_(session_, services, QDir::currentPath()),
       actions_(session_, settings_, services, transferFlow_),
       mainWindow_(session_, actions_) {
-    QObject::connect(&mainWindow_, &MainWindow::connectionToggleRequested, &mainWindow_,
-                     [this] { connectFlow_.toggleConnection(); });
+    QObject::connect(&mainWindow_, &MainWindow::connectionToggleRequested, &mainWindow_, [this] {
+        session_.stopReconnecting();
+        connectFlow_.toggleConnection();
+    });
     QObject::connect(&mainWindow_, &MainWindow::commandWindowRequested, &mainWindow_,
                      [this] { showCommandWindow(); });
     wireCommandWindow();

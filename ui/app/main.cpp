@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
     tarvik::MonotonicClock clock;
     tarvik::Program program(services, clock);
     const tarvik::StopSignals stopSignals([&program] { program.mainWindow().close(); });
+    program.session().setReconnect(line.reconnect);
     program.start(line.choice);
     return QApplication::exec();
 }

@@ -10,6 +10,8 @@ namespace tarvik {
 
 namespace {
 
+constexpr std::string_view kReconnectedLabel = "RECONNECTED: ";
+
 void setUpTimer(QTimer& timer, const char* name, int intervalMs) {
     timer.setObjectName(QLatin1String(name));
     timer.setInterval(intervalMs);
@@ -87,6 +89,7 @@ void Session::setCellFont(std::unique_ptr<GlyphAtlas> atlas, int presetSize) {
 
 void Session::onPollTick() {
     emit statusDue();
+    reconnectStep();
     drainSoonIfFull(readStep(link_, terminal_->ring()));
     link_.writeStep();
     link_.breakStep(pollTimer_.interval());
@@ -221,6 +224,38 @@ void Session::shutDown() {
     QThread::msleep(200);
 }
 
+// --- reconnecting ---------------------------------------------------------------------
+
+void Session::setReconnect(bool on, std::string_view stableFolder) {
+    reconnect_ = on;
+    stableFolder_ = std::string(stableFolder);
+    if (!on) stopReconnecting();
+}
+
+void Session::stopReconnecting() {
+    awaitingPort_ = false;
+    port_.reset();
+    portFailed_ = false;
+}
+
+void Session::reconnectStep() {
+    // The unplug check reports before it lets go of the link: the watch begins once the
+    // link is Offline.
+    if (link_.linkState() != LinkState::Offline) return;
+    if (portFailed_.exchange(false) && port_) {
+        awaitingPort_ = true;
+        lastLookTick_ = clock_.ticks() - kReconnectLookMs;
+    }
+    if (!awaitingPort_ || clock_.ticksSince(lastLookTick_) < kReconnectLookMs) return;
+    lastLookTick_ = clock_.ticks();
+    const std::optional<std::string> found = findPort(*port_);
+    if (!found || !link_.openQuietly(*found, portMode_)) return;
+    awaitingPort_ = false;
+    const std::string said = link_.portName() + " at " + std::to_string(link_.portBaud());
+    terminal_->log().add(kReconnectedLabel,
+                         {reinterpret_cast<const std::uint8_t*>(said.data()), said.size()});
+}
+
 // --- capture ---------------------------------------------------------------------------
 
 std::optional<FileError> Session::startCapture(const std::string& path) {
@@ -319,6 +354,11 @@ void Session::onSent(std::uint32_t tick) {
 }
 
 void Session::onConnected(std::uint32_t tick) {
+    if (reconnect_) {
+        port_ = identifyPort(link_.portName(), stableFolder_);
+        portMode_ = link_.modeText();
+        portFailed_ = false;
+    }
     terminal_->noteReceived(tick);
     terminal_->noteSent(tick);
     terminal_->noteSync(tick);
@@ -338,6 +378,7 @@ void Session::onClosing() {
 
 void Session::onFailure(std::string message) {
     // May run on the unplug watch's thread; posting the message is safe from there.
+    portFailed_ = true;
     terminal_->postMessage(std::move(message));
 }
 

@@ -21,11 +21,18 @@
 // It stands between the link and the terminal: the link's events become the terminal's
 // tick counters and pending message, and the terminal's requests (bytes for the device,
 // the bell, a message) go to the link and the desktop.
+//
+// With reconnecting on, a port lost while connected (a failed read or write, or the
+// unplug check) is watched for: every quarter of a second the poll tick looks whether its
+// device is back, by its path or its stable link, and opens it again with the mode text
+// it had, saying so in the command log. The terminal, the capture and the paste go on as
+// they were. CONNECT or DISCONNECT by the user ends the watch.
 #pragma once
 
 #include <QObject>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -36,6 +43,7 @@
 #include "core/Clock.h"
 #include "input/MouseReporter.h"
 #include "serial/LinkEvents.h"
+#include "serial/PortIdentity.h"
 #include "serial/SerialLink.h"
 #include "terminal/Terminal.h"
 #include "terminal/TerminalEvents.h"
@@ -94,6 +102,15 @@ class Session : public QObject,
     bool bellFlashing() const {
         return silentBell_ && clock_.ticksSince(silentBellTick_) < kBellFlashMs;
     }
+
+    // Whether a lost port is opened again when its device comes back; off at first. The
+    // stable links of USB adapters are looked for in `stableFolder`.
+    static constexpr std::uint32_t kReconnectLookMs = 250;
+    void setReconnect(bool on, std::string_view stableFolder = kStableLinkFolder);
+    // A lost port is being watched for.
+    bool awaitingPort() const { return awaitingPort_; }
+    // The user's CONNECT or DISCONNECT: a lost port is no longer watched for.
+    void stopReconnecting();
 
     // The last byte typed, whether or not it went anywhere.
     std::uint8_t lastKey() const { return lastKey_; }
@@ -175,6 +192,8 @@ class Session : public QObject,
     // its message, and the screen lets go of it.
     void noteCaptureFailure();
     void reportCaptureFailure(const FileError& error);
+    // The poll tick's look for a lost port's device.
+    void reconnectStep();
 
     // TerminalEvents
     bool sendToDevice(std::span<const std::uint8_t> bytes) override;
@@ -227,6 +246,15 @@ class Session : public QObject,
     PasteSender paste_;
     int presetFontSize_;
     std::uint8_t lastKey_ = 0;
+    bool reconnect_ = false;
+    std::string stableFolder_;
+    // The port in use, while reconnecting is on, and the mode text it was opened with.
+    std::optional<PortIdentity> port_;
+    std::string portMode_;
+    // A failure closed the port; set on whichever thread reported it.
+    std::atomic<bool> portFailed_{false};
+    bool awaitingPort_ = false;
+    std::uint32_t lastLookTick_ = 0;
     bool silentBell_ = false;
     std::uint32_t silentBellTick_ = 0;
     bool closed_ = false;

@@ -1,5 +1,5 @@
-// The command line as read before the window system: the port, --help and --version,
-// refusals, and the window system's own options passed over.
+// The command line as read before the window system: the port, --reconnect, --help and
+// --version, refusals, and the window system's own options passed over.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,6 +18,7 @@ struct ParseCase {
     std::vector<std::string_view> args;
     Action action;
     const char* choice;  // nullptr: none
+    bool reconnect = false;
 };
 
 const ParseCase kParseCases[] = {
@@ -46,6 +47,16 @@ const ParseCase kParseCases[] = {
      .args = {"--", "-odd-name"},
      .action = Action::Run,
      .choice = "-odd-name:38400"},
+    {.name = "Reconnect",
+     .args = {"--reconnect", "/dev/ttyUSB0:115200"},
+     .action = Action::Run,
+     .choice = "/dev/ttyUSB0:115200",
+     .reconnect = true},
+    {.name = "ReconnectAfterThePort",
+     .args = {"ttyACM0", "--reconnect"},
+     .action = Action::Run,
+     .choice = "ttyACM0:38400",
+     .reconnect = true},
     {.name = "Help", .args = {"--help"}, .action = Action::Help, .choice = nullptr},
     {.name = "ShortHelp", .args = {"-h"}, .action = Action::Help, .choice = nullptr},
     {.name = "Version", .args = {"--version"}, .action = Action::Version, .choice = nullptr},
@@ -64,6 +75,7 @@ TEST_P(ParseTest, ReadsTheArguments) {
     const ParseCase& c = GetParam();
     const CommandLine line = parseCommandLine(c.args);
     EXPECT_EQ(line.action, c.action);
+    EXPECT_EQ(line.reconnect, c.reconnect);
     EXPECT_EQ(line.choice.has_value(), c.choice != nullptr);
     if (line.choice && c.choice) {
         EXPECT_EQ(*line.choice, c.choice);

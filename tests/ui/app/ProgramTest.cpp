@@ -63,7 +63,7 @@ class TarvikProgram : public ::testing::Test {
 TEST_F(TarvikProgram, HelpAndVersionNeedNoDisplay) {
     const Result help = run({"--help"});
     EXPECT_EQ(help.status, 0) << help.err;
-    EXPECT_EQ(help.out.rfind("Usage: tarvik [OPTION] [PORT[:BAUD]]\n", 0), 0u) << help.out;
+    EXPECT_EQ(help.out.rfind("Usage: tarvik [OPTION]... [PORT[:BAUD]]\n", 0), 0u) << help.out;
     EXPECT_EQ(help.err, "");
 
     const Result version = run({"--version"});
