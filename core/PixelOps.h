@@ -3,6 +3,7 @@
 // bitmap never overlap, and leaves the plain loops scalar).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -12,7 +13,20 @@
 
 namespace tarvik::pixelops {
 
+#if defined(__GNUC__)
 using Quad = std::uint32_t __attribute__((vector_size(16)));
+#else
+// Compilers without GCC's vector extensions get the same four lanes as a plain struct.
+struct Quad {
+    std::uint32_t v[4];
+    friend Quad operator^(Quad a, Quad b) {
+        return {{a.v[0] ^ b.v[0], a.v[1] ^ b.v[1], a.v[2] ^ b.v[2], a.v[3] ^ b.v[3]}};
+    }
+    friend Quad operator&(Quad a, Quad b) {
+        return {{a.v[0] & b.v[0], a.v[1] & b.v[1], a.v[2] & b.v[2], a.v[3] & b.v[3]}};
+    }
+};
+#endif
 
 inline Quad load(const std::uint32_t* p) {
     Quad q;
@@ -23,14 +37,21 @@ inline void store(std::uint32_t* p, Quad q) {
     std::memcpy(p, &q, sizeof q);
 }
 inline Quad splat(std::uint32_t v) {
-    return Quad{v, v, v, v};
+    Quad q;
+    const std::uint32_t lanes[4] = {v, v, v, v};
+    std::memcpy(&q, lanes, sizeof q);
+    return q;
 }
 
-// n pixels of one colour. The C library's wide-character fill is a 32-bit pattern fill
-// tuned for the processor it runs on.
-static_assert(sizeof(wchar_t) == sizeof(Pixel), "wmemset fills 32-bit pixels");
+// n pixels of one colour. Where wchar_t has 32 bits, the C library's wide-character fill
+// is a 32-bit pattern fill tuned for the processor it runs on; where it has 16 (Windows),
+// a plain loop, which the compiler vectorises.
 inline void fill(Pixel* dst, std::size_t n, Pixel colour) {
-    std::wmemset(reinterpret_cast<wchar_t*>(dst), static_cast<wchar_t>(colour), n);
+    if constexpr (sizeof(wchar_t) == sizeof(Pixel)) {
+        std::wmemset(reinterpret_cast<wchar_t*>(dst), static_cast<wchar_t>(colour), n);
+    } else {
+        std::fill_n(dst, n, colour);
+    }
 }
 
 // One glyph of W x H pixels: ink where the mask word is all ones, background elsewhere.

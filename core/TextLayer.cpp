@@ -12,22 +12,33 @@ namespace {
 // The preset shapes are built twice, for AVX2 and for the baseline; the layer picks one
 // for the processor at hand when it takes its cell size (with AVX2 a row of 8 pixels is
 // one operation). The choice is a plain run-time test rather than an ifunc resolver,
-// which the thread sanitizer's runtime cannot load.
-#define TARVIK_BLIT_PRESET(W, H)                                                                  \
-    void blit##W##x##H(Pixel* dst, std::size_t stride, const std::uint32_t* mask, int, int,       \
-                       Pixel ink, Pixel back) {                                                   \
-        pixelops::blit<W, H>(dst, stride, mask, ink, back);                                       \
-    }                                                                                             \
+// which the thread sanitizer's runtime cannot load. Compilers without GCC's target
+// attributes, and other processors, get the baseline only.
+#if defined(__GNUC__) && defined(__x86_64__)
+#define TARVIK_AVX2_PRESETS 1
+#define TARVIK_BLIT_AVX2(W, H)                                                                    \
     __attribute__((target("avx2"))) void blit##W##x##H##Avx2(Pixel* dst, std::size_t stride,      \
                                                              const std::uint32_t* mask, int, int, \
                                                              Pixel ink, Pixel back) {             \
         pixelops::blit<W, H>(dst, stride, mask, ink, back);                                       \
     }
+#else
+#define TARVIK_AVX2_PRESETS 0
+#define TARVIK_BLIT_AVX2(W, H)
+#endif
+#define TARVIK_BLIT_PRESET(W, H)                                                            \
+    void blit##W##x##H(Pixel* dst, std::size_t stride, const std::uint32_t* mask, int, int, \
+                       Pixel ink, Pixel back) {                                             \
+        pixelops::blit<W, H>(dst, stride, mask, ink, back);                                 \
+    }                                                                                       \
+    TARVIK_BLIT_AVX2(W, H)
 TARVIK_BLIT_PRESET(8, 12)
 TARVIK_BLIT_PRESET(12, 16)
 TARVIK_BLIT_PRESET(10, 18)
 #undef TARVIK_BLIT_PRESET
+#undef TARVIK_BLIT_AVX2
 
+#if TARVIK_AVX2_PRESETS
 bool haveAvx2() {
     static const bool avx2 = [] {
         __builtin_cpu_init();
@@ -35,6 +46,13 @@ bool haveAvx2() {
     }();
     return avx2;
 }
+#define TARVIK_PRESET(W, H) (avx2 ? blit##W##x##H##Avx2 : blit##W##x##H)
+#else
+bool haveAvx2() {
+    return false;
+}
+#define TARVIK_PRESET(W, H) blit##W##x##H
+#endif
 
 void blitOther(Pixel* dst, std::size_t stride, const std::uint32_t* mask, int w, int h, Pixel ink,
                Pixel back) {
@@ -52,13 +70,13 @@ void TextLayer::reset(int cellWidth, int cellHeight, Pixel fill) {
     cellH_ = std::max(cellHeight, 1);
     storage_.reset(cellW_ * kCols, cellH_ * kRows, fill);
     // The preset cell sizes get loops unrolled for their exact shape.
-    const bool avx2 = haveAvx2();
+    [[maybe_unused]] const bool avx2 = haveAvx2();
     if (cellW_ == 8 && cellH_ == 12) {
-        blit_ = avx2 ? blit8x12Avx2 : blit8x12;
+        blit_ = TARVIK_PRESET(8, 12);
     } else if (cellW_ == 12 && cellH_ == 16) {
-        blit_ = avx2 ? blit12x16Avx2 : blit12x16;
+        blit_ = TARVIK_PRESET(12, 16);
     } else if (cellW_ == 10 && cellH_ == 18) {
-        blit_ = avx2 ? blit10x18Avx2 : blit10x18;
+        blit_ = TARVIK_PRESET(10, 18);
     } else {
         blit_ = blitOther;
     }
@@ -88,6 +106,7 @@ void TextLayer::fillCells(int col1, int row1, int col2, int row2, Pixel fill) {
 }
 
 void TextLayer::owe(Owed* cells, int n, const Owed& what) {
+#if defined(__GNUC__)
     // One 16-byte store a cell: left to itself, g++ stores the mask and the colours
     // separately.
     using Whole = std::uint64_t __attribute__((vector_size(16)));
@@ -96,6 +115,9 @@ void TextLayer::owe(Owed* cells, int n, const Owed& what) {
     std::memcpy(&v, &what, sizeof v);
 #pragma GCC unroll 8
     for (int i = 0; i < n; ++i) std::memcpy(static_cast<void*>(cells + i), &v, sizeof v);
+#else
+    std::fill_n(cells, n, what);
+#endif
 }
 
 const std::uint32_t TextLayer::kBlank[1] = {0};

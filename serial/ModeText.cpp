@@ -1,10 +1,11 @@
 #include "serial/ModeText.h"
 
 #include <cctype>
-#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <string>
+
+#include "core/SystemError.h"
 
 namespace tarvik {
 
@@ -66,7 +67,7 @@ int parseLineSettings(std::string_view modeText, LineSettings& settings) {
         const std::size_t eq = field.find('=');
         if (eq == std::string_view::npos ||
             !applyField(field.substr(0, eq), field.substr(eq + 1), built))
-            return EINVAL;
+            return kInvalidArgumentError;
         pos = end;
     }
     settings = built;

@@ -4,7 +4,6 @@
 #include <cerrno>
 
 #include "serial/ModeText.h"
-#include "serial/PosixSerialDevice.h"
 #include "serial/SerialMessages.h"
 
 namespace tarvik {
@@ -56,16 +55,8 @@ std::chrono::milliseconds writeTimeLimit(std::size_t bytes, std::uint32_t baud) 
     return std::chrono::milliseconds(std::min<std::uint64_t>(1000 + lineMs, 5000));
 }
 
-std::string devicePath(std::string_view portName) {
-    if (portName.find('/') != std::string_view::npos) return std::string(portName);
-    return "/dev/" + std::string(portName);
-}
-
 SerialLink::SerialLink(const Clock& clock, LinkEvents& events)
-    : ownDevice_(std::make_unique<PosixSerialDevice>()),
-      device_(*ownDevice_),
-      clock_(clock),
-      events_(events) {}
+    : ownDevice_(makeSystemSerialDevice()), device_(*ownDevice_), clock_(clock), events_(events) {}
 
 SerialLink::SerialLink(SerialDevice& device, const Clock& clock, LinkEvents& events)
     : device_(device), clock_(clock), events_(events) {}
@@ -167,7 +158,7 @@ bool SerialLink::write(std::span<const std::uint8_t> data) {
         try {
             const std::size_t before = waiting_.size() - waitingFrom_;
             if (before + data.size() > kMaxWaiting) {
-                step.run("WriteFile", [] { return ENOBUFS; });
+                step.run("WriteFile", [] { return kQueueFullError; });
             } else {
                 // A queue that was empty starts waiting now.
                 if (before == 0) lastTakenTick_ = clock_.ticks();
@@ -203,7 +194,7 @@ void SerialLink::writeStep() {
                 if (const int error = sendWaitingLocked(false, took)) return error;
                 const std::size_t left = waiting_.size() - waitingFrom_;
                 const auto idle = std::chrono::milliseconds(clock_.ticksSince(lastTakenTick_));
-                return left > 0 && idle >= writeTimeLimit(left, portBaud_) ? ETIMEDOUT : 0;
+                return left > 0 && idle >= writeTimeLimit(left, portBaud_) ? kTimedOutError : 0;
             });
         } catch (...) {
             step.threw();

@@ -24,6 +24,7 @@
 #include "core/ReceiveRing.h"
 #include "serial/LinkEvents.h"
 #include "serial/SerialDevice.h"
+#include "serial/SystemDevice.h"
 
 namespace tarvik {
 
@@ -34,9 +35,6 @@ enum class LinkState : std::int32_t { Offline = 0, Checking = 1, Online = 2 };
 // second, and never more than five seconds.
 std::chrono::milliseconds writeTimeLimit(std::size_t bytes, std::uint32_t baud);
 
-// "ttyUSB0" names /dev/ttyUSB0; a name with a '/' is a path already.
-std::string devicePath(std::string_view portName);
-
 class SerialLink {
   public:
     // The most characters of the port name a caption shows; the port itself is opened
@@ -44,7 +42,7 @@ class SerialLink {
     static constexpr std::size_t kMaxPortName = 80;
     static constexpr std::int32_t kBreakMs = 200;
 
-    // On the system's terminal lines.
+    // On the system's serial device (makeSystemSerialDevice).
     SerialLink(const Clock& clock, LinkEvents& events);
     // On a device of the caller's, which must outlive the link.
     SerialLink(SerialDevice& device, const Clock& clock, LinkEvents& events);

@@ -4,16 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "core/SystemError.h"
+
 namespace tarvik {
 
 inline constexpr std::string_view kUnpluggedMessage = "Serial I/O error: USB port unplugged";
 
-// The system's text for an error number, with trailing control characters, blanks and full
-// stops removed.
-std::string systemErrorText(int error);
-
 // "Serial I/O error: <step> failed", a carriage return, then the number (unsigned) and the
-// system's text: (5)  "Input/output error".
+// system's text (systemErrorText): (5)  "Input/output error" on Linux.
 std::string failureMessage(std::string_view step, int error);
 
 // "Serial I/O error: <step> exception".

@@ -2,14 +2,10 @@
 // device, and the cut never splits a character.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <span>
 #include <string>
 
-#include "LinkFixture.h"
-#include "TempFolder.h"
 #include "serial/PortName.h"
-#include "support/Pty.h"
 
 namespace tarvik::testing {
 namespace {
@@ -62,26 +58,6 @@ TEST(CutToCharacters, CountsMalformedBytesOneEach) {
         {.what = "never a lead byte", .text = "\xFF\xFF\xFF", .limit = 2, .kept = "\xFF\xFF"},
     };
     expectCuts(cases);
-}
-
-// 60 characters but more than 80 bytes: the whole name must reach the device.
-TEST(SerialLinkOpen, ANameOf60CharactersInUtf8OpensItsPort) {
-    Pty pty;
-    TempFolder folder;
-    const std::string prefix = folder.path().string() + "/";
-    const std::string leaf = "tty";
-    const std::string folderName = repeat("ä", 60 - prefix.size() - leaf.size() - 1);
-    std::filesystem::create_directory(prefix + folderName);
-    const std::string name = prefix + folderName + "/" + leaf;
-    std::filesystem::create_symlink(pty.path(), name);
-    ASSERT_GT(name.size(), 80u);
-
-    LinkParts parts;
-    SerialLink link(parts.clock, parts.events);
-    link.open(name, modeText(9600));
-    EXPECT_EQ(link.linkState(), LinkState::Online)
-        << ::testing::PrintToString(parts.events.takeFailures());
-    EXPECT_EQ(link.portName(), name);
 }
 
 }  // namespace

@@ -26,28 +26,28 @@ class FakeLinkTest : public ::testing::Test {
     SerialLink link{device, parts.clock, parts.events};
 };
 
+// The message of a failed step, with the system's own text for the code.
+std::string failedWith(std::string_view step, int code) {
+    return "Serial I/O error: " + std::string(step) + " failed\r(" + std::to_string(code) +
+           ")  \"" + systemErrorText(code) + "\"";
+}
+
 struct StepFailure {
     const char* call;  // the device call that goes wrong
     bool throws = false;
-    int error = 0;             // its errno when it fails without throwing
-    std::string_view message;  // a view: g++ 12 -O3 misreads nested designated strings
+    int error = 0;               // its error code when it fails without throwing
+    std::string_view message{};  // a view: g++ 12 -O3 misreads nested designated strings
+    // The step a failure without throwing names; the message is then failedWith(step, error).
+    const char* step = nullptr;
+    std::string expected() const { return step ? failedWith(step, error) : std::string(message); }
 };
 
 TEST_F(FakeLinkTest, EveryOpenStepFailsOrThrowsIntoItsOwnMessageAndClosesThePort) {
     const StepFailure cases[] = {
-        {.call = "SetupComm",
-         .error = EIO,
-         .message = "Serial I/O error: SetupComm failed\r(5)  \"Input/output error\""},
-        {.call = "GetCommState",
-         .error = ENOTTY,
-         .message =
-             "Serial I/O error: GetCommState failed\r(25)  \"Inappropriate ioctl for device\""},
-        {.call = "SetCommState",
-         .error = EINVAL,
-         .message = "Serial I/O error: SetCommState failed\r(22)  \"Invalid argument\""},
-        {.call = "SetCommTimeouts",
-         .error = EIO,
-         .message = "Serial I/O error: SetCommTimeouts failed\r(5)  \"Input/output error\""},
+        {.call = "SetupComm", .error = EIO, .step = "SetupComm"},
+        {.call = "GetCommState", .error = ENOTTY, .step = "GetCommState"},
+        {.call = "SetCommState", .error = EINVAL, .step = "SetCommState"},
+        {.call = "SetCommTimeouts", .error = EIO, .step = "SetCommTimeouts"},
         {.call = "Open", .throws = true, .message = "Serial I/O error: CreateFile exception"},
         {.call = "SetupComm", .throws = true, .message = "Serial I/O error: SetupComm exception"},
         {.call = "GetCommState",
@@ -61,7 +61,7 @@ TEST_F(FakeLinkTest, EveryOpenStepFailsOrThrowsIntoItsOwnMessageAndClosesThePort
          .message = "Serial I/O error: SetCommTimeouts exception"},
     };
     for (const StepFailure& c : cases) {
-        SCOPED_TRACE(c.message);
+        SCOPED_TRACE(c.expected());
         openOnline();  // a port open before: the failed open must not leave it open
         device.failAt = c.call;
         device.failThrows = c.throws;
@@ -69,7 +69,7 @@ TEST_F(FakeLinkTest, EveryOpenStepFailsOrThrowsIntoItsOwnMessageAndClosesThePort
         link.open("ttyFAKE1", modeText(19200));
         EXPECT_EQ(link.linkState(), LinkState::Offline);
         EXPECT_FALSE(device.opened);
-        EXPECT_EQ(parts.events.takeFailures(), Messages{std::string(c.message)});
+        EXPECT_EQ(parts.events.takeFailures(), Messages{c.expected()});
         device.failAt.clear();
     }
 }
@@ -78,8 +78,7 @@ TEST_F(FakeLinkTest, AFailedCreateFileClosesNothing) {
     device.failAt = "Open";
     device.failError = EACCES;
     link.open("ttyFAKE0", modeText(9600));
-    EXPECT_EQ(parts.events.takeFailures(),
-              Messages{"Serial I/O error: CreateFile failed\r(13)  \"Permission denied\""});
+    EXPECT_EQ(parts.events.takeFailures(), Messages{failedWith("CreateFile", EACCES)});
     EXPECT_EQ(device.calls, std::vector<std::string>{"Open"});
     EXPECT_EQ(link.linkState(), LinkState::Offline);
 }
@@ -92,19 +91,10 @@ TEST_F(FakeLinkTest, ReadAndWriteFailuresAndExceptionsCloseAndGoOffline) {
         std::string incoming = "abc";
     };
     const Case cases[] = {
-        {.failure = {.call = "BytesWaiting",
-                     .error = EIO,
-                     .message =
-                         "Serial I/O error: ClearCommError failed\r(5)  \"Input/output error\""},
+        {.failure = {.call = "BytesWaiting", .error = EIO, .step = "ClearCommError"},
          .incoming = ""},
-        {.failure = {.call = "Read",
-                     .error = ENXIO,
-                     .message =
-                         "Serial I/O error: ReadFile failed\r(6)  \"No such device or address\""}},
-        {.failure = {.call = "Write",
-                     .error = EIO,
-                     .message = "Serial I/O error: WriteFile failed\r(5)  \"Input/output error\""},
-         .write = true},
+        {.failure = {.call = "Read", .error = ENXIO, .step = "ReadFile"}},
+        {.failure = {.call = "Write", .error = EIO, .step = "WriteFile"}, .write = true},
         {.failure = {.call = "BytesWaiting",
                      .throws = true,
                      .message = "Serial I/O error: ClearCommError exception"},
@@ -118,7 +108,7 @@ TEST_F(FakeLinkTest, ReadAndWriteFailuresAndExceptionsCloseAndGoOffline) {
          .write = true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.failure.message);
+        SCOPED_TRACE(c.failure.expected());
         openOnline();
         device.incoming = c.incoming;
         device.failAt = c.failure.call;
@@ -131,7 +121,7 @@ TEST_F(FakeLinkTest, ReadAndWriteFailuresAndExceptionsCloseAndGoOffline) {
         }
         EXPECT_EQ(link.linkState(), LinkState::Offline);
         EXPECT_FALSE(device.opened);
-        EXPECT_EQ(parts.events.takeFailures(), Messages{std::string(c.failure.message)});
+        EXPECT_EQ(parts.events.takeFailures(), Messages{c.failure.expected()});
         device.failAt.clear();
     }
 }
@@ -147,19 +137,13 @@ TEST_F(FakeLinkTest, OnlyAReadThatFindsNothingAsksHowManyWait) {
     EXPECT_EQ(link.linkState(), LinkState::Online);
 }
 
+// A name opens whole, as the system's device path (devicePath has its own tests per
+// system).
 TEST_F(FakeLinkTest, PortNamesBecomeDevicePathsWhole) {
     const std::string long100(100, 'u');
-    const struct {
-        std::string name, path;
-    } cases[] = {
-        {.name = "ttyUSB0", .path = "/dev/ttyUSB0"},
-        {.name = "ttyS10", .path = "/dev/ttyS10"},
-        {.name = "/dev/serial/by-id/usb-x", .path = "/dev/serial/by-id/usb-x"},
-        {.name = long100, .path = "/dev/" + long100},
-    };
-    for (const auto& [name, path] : cases) {
+    for (const std::string& name : {std::string("ttyUSB0"), std::string("COM10"), long100}) {
         link.open(name, modeText(9600));
-        EXPECT_EQ(device.openedPath, path);
+        EXPECT_EQ(device.openedPath, devicePath(name));
         EXPECT_EQ(link.portName(), name);
     }
 }
@@ -204,8 +188,7 @@ TEST_F(FakeLinkTest, AQueueThatWouldOutgrowItsLimitFailsTheWrite) {
     device.room = 0;
     ASSERT_TRUE(writeText(link, std::string(SerialLink::kMaxWaiting, 'q')));
     EXPECT_FALSE(writeText(link, "x"));
-    EXPECT_EQ(parts.events.takeFailures(),
-              Messages{"Serial I/O error: WriteFile failed\r(105)  \"No buffer space available\""});
+    EXPECT_EQ(parts.events.takeFailures(), Messages{failedWith("WriteFile", kQueueFullError)});
     EXPECT_EQ(link.linkState(), LinkState::Offline);
     EXPECT_EQ(link.waitingToGo(), 0u);
 }
@@ -226,8 +209,8 @@ TEST_F(FakeLinkTest, ACallMadeWhileTheSameOperationRunsIsRefused) {
 }
 
 TEST(SerialMessages, FailureMessageForm) {
-    EXPECT_EQ(failureMessage("CreateFile", ENOENT),
-              "Serial I/O error: CreateFile failed\r(2)  \"No such file or directory\"");
+    EXPECT_EQ(failureMessage("CreateFile", 2),
+              "Serial I/O error: CreateFile failed\r(2)  \"" + systemErrorText(2) + "\"");
     // The number is shown without a sign whatever its top bit.
     const std::string m = failureMessage("ReadFile", INT_MIN);
     EXPECT_EQ(m.substr(0, m.find('"') + 1), "Serial I/O error: ReadFile failed\r(2147483648)  \"");
@@ -261,7 +244,7 @@ TEST(modeText, AMalformedFieldFailsAndChangesNothing) {
                            "baud=9600 xon=on"};
     for (const char* text : cases) {
         LineSettings s{1200, 'o', 7, 2};
-        EXPECT_EQ(parseLineSettings(text, s), EINVAL) << text;
+        EXPECT_EQ(parseLineSettings(text, s), kInvalidArgumentError) << text;
         EXPECT_EQ(s, (LineSettings{1200, 'o', 7, 2})) << text;
     }
 }

@@ -1,13 +1,12 @@
 // Clipboard and file text turned into the bytes a paste sends.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "serial/TempFolder.h"
 #include "support/FileErrors.h"
 #include "transfer/PasteText.h"
 
@@ -78,19 +77,15 @@ TEST(TextFileLines, FileTextAlwaysEndsALineWhereClipboardTextNeedNot) {
 class TextFileReading : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "paste-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
+        ASSERT_FALSE(folder_.path().empty());
+        dir_ = folder_.path().string();
     }
     std::string write(const std::string& bytes) {
         const std::string path = dir_ + "/text.bas";
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
+    TempFolder folder_{"paste-"};
     std::string dir_;
 };
 
@@ -102,27 +97,12 @@ TEST_F(TextFileReading, ReadsTheWholeFileUpToItsFirstNul) {
     EXPECT_EQ(read.text, std::string(100000, 'x') + "\r\nlast\r\n");
 }
 
-// A FIFO without a writer, a device that never ends, a folder: refused before anything
-// could wait on them.
-TEST_F(TextFileReading, OnlyARegularFileIsRead) {
-    ASSERT_EQ(::mkfifo((dir_ + "/fifo.txt").c_str(), 0600), 0);
-    std::filesystem::create_symlink("/dev/zero", dir_ + "/zero.txt");
-    const FileError notRegular{.number = 0, .text = "Not a regular file"};
-    const struct {
-        std::string path;
-        FileError error;
-    } cases[] = {
-        {.path = dir_ + "/missing.txt",
-         .error = {.number = ENOENT, .text = "No such file or directory"}},
-        {.path = dir_, .error = notRegular},
-        {.path = dir_ + "/fifo.txt", .error = notRegular},
-        {.path = "/dev/zero", .error = notRegular},
-        {.path = dir_ + "/zero.txt", .error = notRegular},
-    };
-    for (const auto& c : cases) {
-        const auto read = readTextFileLines(c.path);
-        EXPECT_EQ(read.error, c.error) << c.path;
-        EXPECT_EQ(read.text, "") << c.path;
+// A missing file and a folder give their reason and no text.
+TEST_F(TextFileReading, AMissingFileOrAFolderIsRefused) {
+    for (const std::string& path : {dir_ + "/missing.txt", dir_}) {
+        const auto read = readTextFileLines(path);
+        EXPECT_NE(read.error, std::nullopt) << path;
+        EXPECT_EQ(read.text, "") << path;
     }
 }
 

@@ -1,0 +1,17 @@
+// Opening the files a capture writes and a paste reads, the same on every system: the bytes
+// pass untranslated (binary mode: a text-mode file on Windows would turn LF into CR LF),
+// the descriptor is not inherited by programs the terminal starts, and the name is UTF-8
+// text that may hold any character (wide-character names on Windows). The descriptor is
+// then used with read, write and close.
+#pragma once
+
+#include <string>
+
+namespace tarvik {
+
+// The descriptor, or -1 with errno set.
+int openFileForReading(const std::string& path);
+// Creates the file, or empties one that exists. The descriptor, or -1 with errno set.
+int openFileForWriting(const std::string& path);
+
+}  // namespace tarvik
