@@ -7,6 +7,10 @@ TARVIK_JOBS="$(nproc 2>/dev/null || echo 2)"
 # Packages every build needs; the test command adds its own.
 TARVIK_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev qt6-multimedia-dev fonts-dejavu-core)
 
+# What the Windows build of the test command needs: the cross compiler (posix threads),
+# wine to run its programs, GoogleTest's sources to build for it, socat for COM port pairs.
+TARVIK_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 googletest socat)
+
 # Installs the named Debian packages that are not installed yet, as root or through sudo.
 ensure_packages() {
     local missing=()

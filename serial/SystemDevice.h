@@ -18,4 +18,11 @@ std::unique_ptr<SerialDevice> makeSystemSerialDevice();
 // already.
 std::string devicePath(std::string_view portName);
 
+// A port choice as the user would give one here, for examples in help texts.
+#ifdef _WIN32
+inline constexpr std::string_view kExamplePortChoice = "COM3:115200";
+#else
+inline constexpr std::string_view kExamplePortChoice = "/dev/ttyUSB0:115200";
+#endif
+
 }  // namespace tarvik

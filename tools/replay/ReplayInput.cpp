@@ -1,10 +1,11 @@
 #include "tools/replay/ReplayInput.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+
+#include "transfer/SystemFile.h"
 
 namespace tarvik::replay {
 
@@ -15,7 +16,7 @@ ReplayInput::~ReplayInput() {
 std::string ReplayInput::open(const std::string& path) {
     const bool useStdin = path.empty() || path == "-";
     shown_ = useStdin ? std::string("standard input") : "'" + path + "'";
-    fd_ = useStdin ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd_ = useStdin ? STDIN_FILENO : openFileForReading(path);
     ownsFd_ = !useStdin && fd_ >= 0;
     if (fd_ < 0) return "cannot open " + shown_ + ": " + std::strerror(errno);
     return {};

@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     });
     // Fonts need a GUI application, but no screen: headless unless told otherwise.
     const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (!platform || !*platform) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!platform || !*platform) qputenv("QT_QPA_PLATFORM", "offscreen");
     // Qt sees none of our arguments, so it cannot take any of them for its own.
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};

@@ -6,21 +6,24 @@
 
 #include "serial/ConnectRules.h"
 #include "serial/SerialLink.h"
+#include "serial/SystemDevice.h"
 
 namespace tarvik {
 
-const std::string_view kUsage =
-    "Usage: tarvik [OPTION]... [PORT[:BAUD]]\n"
-    "A serial terminal. With PORT it connects to that port at start, at BAUD bits a\n"
-    "second (default 38400); a port that opens is remembered for the next CONNECT.\n"
-    "PORT may hold colons (the names under /dev/serial/by-path/): the text after the\n"
-    "last colon is the speed when it is a number.\n"
-    "  --reconnect  when the port is lost (adapter pulled out, board reset), open it\n"
-    "               again as soon as the same device is back, at the same speed\n"
-    "  --help       print this text and exit\n"
-    "  --version    print the program's name and version and exit\n"
-    "Qt's own options (-platform NAME, -display DISPLAY, ...) are understood too.\n"
-    "Example: tarvik --reconnect /dev/ttyUSB0:115200\n";
+const std::string kUsage =
+    std::string(
+        "Usage: tarvik [OPTION]... [PORT[:BAUD]]\n"
+        "A serial terminal. With PORT it connects to that port at start, at BAUD bits a\n"
+        "second (default 38400); a port that opens is remembered for the next CONNECT.\n"
+        "PORT may hold colons (the names under /dev/serial/by-path/): the text after the\n"
+        "last colon is the speed when it is a number.\n"
+        "  --reconnect  when the port is lost (adapter pulled out, board reset), open it\n"
+        "               again as soon as the same device is back, at the same speed\n"
+        "  --help       print this text and exit\n"
+        "  --version    print the program's name and version and exit\n"
+        "Qt's own options (-platform NAME, -display DISPLAY, ...) are understood too.\n"
+        "Example: tarvik --reconnect ") +
+    std::string(kExamplePortChoice) + "\n";
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 namespace tarvik {
 
-extern const std::string_view kUsage;
+extern const std::string kUsage;
 
 struct CommandLine {
     enum class Action { Run, Help, Version, Error };

@@ -1,6 +1,7 @@
-// SIGTERM, SIGINT and SIGHUP end the program as closing its window does: the port is
-// closed and its lock file removed, the capture file closed. The handler only writes a
-// byte to a pipe; the event loop reads it and does the rest.
+// SIGTERM, SIGINT and SIGHUP (on Windows: Ctrl+C, Ctrl+Break and the console's close)
+// end the program as closing its window does: the port is closed and its lock file
+// removed, the capture file closed. The handler only writes a byte to a pipe (on Windows,
+// posts to the event loop); the event loop does the rest.
 #pragma once
 
 #include <QObject>

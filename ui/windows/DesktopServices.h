@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/Clock.h"
-#include "ui/platform/BellTone.h"
+#include "ui/platform/Tone.h"
 #include "ui/session/UiServices.h"
 
 namespace tarvik {
@@ -27,7 +27,7 @@ class DesktopServices final : public UiServices {
 
   private:
     MonotonicClock clock_;
-    BellTone tone_{clock_};
+    Tone tone_{clock_};
 };
 
 }  // namespace tarvik
