@@ -1,4 +1,5 @@
-# The Debian package made by `cpack -G DEB` in the build folder.
+# The Debian package made by `cpack -G DEB` in the build folder; on Windows, a ZIP and (where
+# NSIS is installed) an installer made by `cpack` in the build folder.
 set(CPACK_PACKAGE_NAME tarvik)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Olbrek")
@@ -10,6 +11,21 @@ set(CPACK_PACKAGE_DESCRIPTION
     "Includes tarvik-replay, which shows what a stream of device output draws, and\n"
     "tarvik-sim, a pretend device on a pseudo-terminal.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+if(WIN32)
+  # The programs beside the Qt libraries and plugins they load, as windeployqt gathers
+  # them into the installed bin folder.
+  set(CPACK_GENERATOR ZIP)
+  find_program(TARVIK_MAKENSIS makensis)
+  if(TARVIK_MAKENSIS)
+    list(APPEND CPACK_GENERATOR NSIS)
+    set(CPACK_NSIS_DISPLAY_NAME "Tarvik")
+    set(CPACK_NSIS_PACKAGE_NAME "Tarvik ${PROJECT_VERSION}")
+    set(CPACK_NSIS_MENU_LINKS "bin/tarvik.exe" "Tarvik")
+    set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+  endif()
+  set(CPACK_PACKAGE_INSTALL_DIRECTORY "Tarvik")
+  return()
+endif()
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION comm)
