@@ -15,6 +15,16 @@ namespace tarvik {
 
 namespace {
 
+#ifdef Q_OS_WIN
+
+// The registry key HKEY_CURRENT_USER\Software\Olbrek\Tarvik: nothing else can stand in its
+// place.
+std::unique_ptr<QSettings> programSettings() {
+    return std::make_unique<QSettings>(QStringLiteral("Olbrek"), QStringLiteral("Tarvik"));
+}
+
+#else
+
 // The one file the settings live in: Olbrek/Tarvik.conf in the user's configuration folder
 // ($XDG_CONFIG_HOME, else ~/.config). Only this file is read; there are no fallbacks.
 QString settingsPath() {
@@ -38,6 +48,8 @@ std::unique_ptr<QSettings> programSettings() {
     if (!holdsFileOrNothing(path)) return nullptr;
     return std::make_unique<QSettings>(path, QSettings::NativeFormat);
 }
+
+#endif
 
 void store(const QString& name, const QVariant& value) {
     if (const std::unique_ptr<QSettings> settings = programSettings()) {

@@ -2,7 +2,8 @@
 // configuration folder: the three start-up values and the last port choice that connected.
 // This is the one place that reads or writes them. When something other than a regular
 // file (a FIFO, a device, a folder) stands in the file's place, the settings read as
-// missing and are never written.
+// missing and are never written. On Windows they are kept in the registry, under
+// HKEY_CURRENT_USER\Software\Olbrek\Tarvik.
 //
 // A start-up value is taken only when it is an integer, written as one or stored as one,
 // in its range; anything else (missing, text, a fraction, a number beyond any int) leaves
