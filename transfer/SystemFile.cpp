@@ -6,9 +6,11 @@
 #include <io.h>
 #include <sys/stat.h>
 #include <windows.h>
+#else
+#include <unistd.h>
+#endif
 
 #include <cerrno>
-#endif
 
 namespace tarvik {
 
@@ -39,6 +41,20 @@ int openWide(const std::string& path, int flags) {
 #endif
 
 }  // namespace
+
+#ifdef _WIN32
+const char* const kNullDevice = "NUL";
+#else
+const char* const kNullDevice = "/dev/null";
+#endif
+
+bool descriptorIsOpen(int fd) {
+#ifdef _WIN32
+    return ::_get_osfhandle(fd) != -1 || errno != EBADF;
+#else
+    return ::fcntl(fd, F_GETFD) != -1 || errno != EBADF;
+#endif
+}
 
 int openFileForReading(const std::string& path) {
 #ifdef _WIN32

@@ -14,4 +14,11 @@ int openFileForReading(const std::string& path);
 // Creates the file, or empties one that exists. The descriptor, or -1 with errno set.
 int openFileForWriting(const std::string& path);
 
+// The device that takes every byte and reads as empty: /dev/null, or NUL on Windows.
+extern const char* const kNullDevice;
+
+// False only when `fd` is certainly not open (EBADF); an error of any other kind counts as
+// open.
+bool descriptorIsOpen(int fd);
+
 }  // namespace tarvik

@@ -1,11 +1,12 @@
 #include "tools/replay/ReplayOutput.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+
+#include "transfer/SystemFile.h"
 
 namespace tarvik::replay {
 
@@ -47,7 +48,7 @@ std::string writeAll(int fd, std::string_view bytes) {
 }
 
 std::string writeFileWhole(const std::string& path, std::string_view bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd = openFileForWriting(path);
     if (fd < 0) return systemError();
     const std::string written = writeAll(fd, bytes);
     // A file system that keeps writes back may say only now that they failed.
@@ -65,10 +66,11 @@ std::string writeStandardOutput(std::string_view bytes) {
 
 void holdStandardDescriptors() {
     for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
-        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        if (descriptorIsOpen(fd)) continue;
         // Opened the other way round: reading standard output or writing standard input
         // fails with EBADF, as on the closed descriptor.
-        const int standIn = ::open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+        const int standIn =
+            fd == STDIN_FILENO ? openFileForWriting(kNullDevice) : openFileForReading(kNullDevice);
         if (standIn >= 0 && standIn != fd) {
             ::dup2(standIn, fd);
             ::close(standIn);
