@@ -1,8 +1,9 @@
-// Opening the files a capture writes and a paste reads, the same on every system: the bytes
-// pass untranslated (binary mode: a text-mode file on Windows would turn LF into CR LF),
-// the descriptor is not inherited by programs the terminal starts, and the name is UTF-8
-// text that may hold any character (wide-character names on Windows). The descriptor is
-// then used with read, write and close.
+// Plain descriptors for the tools' input and output files (tarvik-replay), the same on
+// every system: the bytes pass untranslated (binary mode: a text-mode file on Windows would
+// turn LF into CR LF), the descriptor is not inherited by programs started later, and the
+// name is UTF-8 text that may hold any character (wide-character names on Windows). The
+// descriptor is then used with read, write and close. The capture and paste files, which
+// take regular files only, go through FileAccess.h instead.
 #pragma once
 
 #include <string>
