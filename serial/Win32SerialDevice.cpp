@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <limits>
 #include <string>
 
 namespace tarvik {
@@ -56,13 +55,27 @@ char parityLetter(BYTE parity) {
 
 }  // namespace
 
+struct Win32SerialDevice::Saved {
+    DCB dcb;
+    COMMTIMEOUTS timeouts;
+};
+
+Win32SerialDevice::Win32SerialDevice() = default;
+
+Win32SerialDevice::~Win32SerialDevice() {
+    close();
+}
+
 int Win32SerialDevice::open(const std::string& path) {
     close();
     const HANDLE h = CreateFileW(widePath(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return lastError();
     handle_ = h;
-    writeLimitMs_ = 0;
+    // What the port had, to put back at close; a port that will not say keeps what it gets.
+    auto saved = std::make_unique<Saved>();
+    if (getState(h, saved->dcb) == 0 && GetCommTimeouts(h, &saved->timeouts))
+        saved_ = std::move(saved);
     return 0;
 }
 
@@ -111,21 +124,8 @@ int Win32SerialDevice::makeReadsImmediate() {
     t.ReadTotalTimeoutMultiplier = 0;
     t.ReadTotalTimeoutConstant = 1;
     t.WriteTotalTimeoutMultiplier = 0;
-    t.WriteTotalTimeoutConstant = 0;
-    if (const int e = failed(SetCommTimeouts(asHandle(handle_), &t))) return e;
-    writeLimitMs_ = 0;
-    return 0;
-}
-
-int Win32SerialDevice::setWriteLimit(std::uint32_t ms) {
-    if (ms == writeLimitMs_) return 0;
-    COMMTIMEOUTS t{};
-    if (!GetCommTimeouts(asHandle(handle_), &t)) return lastError();
-    t.WriteTotalTimeoutMultiplier = 0;
-    t.WriteTotalTimeoutConstant = ms;
-    if (const int e = failed(SetCommTimeouts(asHandle(handle_), &t))) return e;
-    writeLimitMs_ = ms;
-    return 0;
+    t.WriteTotalTimeoutConstant = 1;
+    return failed(SetCommTimeouts(asHandle(handle_), &t));
 }
 
 int Win32SerialDevice::pendingInput(std::size_t& count) {
@@ -149,15 +149,15 @@ int Win32SerialDevice::read(std::span<std::uint8_t> buffer, std::size_t& count) 
     return 0;
 }
 
-int Win32SerialDevice::write(std::span<const std::uint8_t> data, std::chrono::milliseconds limit) {
-    // A time-out of 0 would mean none at all: the shortest limit is 1 ms.
-    const auto ms = std::clamp<long long>(limit.count(), 1, std::numeric_limits<DWORD>::max() - 1);
-    if (const int e = setWriteLimit(static_cast<std::uint32_t>(ms))) return e;
-    DWORD written = 0;
-    if (!WriteFile(asHandle(handle_), data.data(), static_cast<DWORD>(data.size()), &written,
-                   nullptr))
-        return lastError();
-    return written == data.size() ? 0 : ERROR_TIMEOUT;
+int Win32SerialDevice::write(std::span<const std::uint8_t> data, std::size_t& written) {
+    written = 0;
+    DWORD took = 0;
+    // With the 1 ms write time-out WriteFile returns with what the driver took at once
+    // (success, fewer bytes); the link keeps the rest. No bytes at all still ask the port.
+    const DWORD size = static_cast<DWORD>(std::min<std::size_t>(data.size(), 1u << 30));
+    if (!WriteFile(asHandle(handle_), data.data(), size, &took, nullptr)) return lastError();
+    written = took;
+    return 0;
 }
 
 int Win32SerialDevice::verify() {
@@ -178,7 +178,16 @@ int Win32SerialDevice::clearBreak() {
 
 void Win32SerialDevice::close() {
     if (!isOpen()) return;
-    CloseHandle(asHandle(handle_));
+    const HANDLE h = asHandle(handle_);
+    // Output the driver still holds is dropped: on a line whose far end takes nothing the
+    // close would otherwise wait for it.
+    PurgeComm(h, PURGE_TXABORT | PURGE_TXCLEAR);
+    if (saved_) {
+        SetCommState(h, &saved_->dcb);
+        SetCommTimeouts(h, &saved_->timeouts);
+    }
+    saved_.reset();
+    CloseHandle(h);
     handle_ = nullptr;
 }
 

@@ -77,8 +77,17 @@ class FarEnd {
         });
         return got;
     }
+    // Every byte, offered again as long as the port takes some within the wait.
     int send(const std::string& bytes) {
-        return device_.write(bytesOf(bytes), std::chrono::seconds(10));
+        std::size_t done = 0;
+        int error = 0;
+        eventually([&] {
+            std::size_t written = 0;
+            error = device_.write(bytesOf(bytes).subspan(done), written);
+            done += written;
+            return error != 0 || done == bytes.size();
+        });
+        return error != 0 ? error : (done == bytes.size() ? 0 : ERROR_TIMEOUT);
     }
     Win32SerialDevice& device() { return device_; }
 
@@ -188,8 +197,16 @@ TEST_F(Win32PortTest, A64KiBBurstArrivesByteForByteBothWays) {
     std::string received;
     std::thread reader([&] { received = farEnd.receive(kBurst); });
     bool allWritten = true;
-    for (std::size_t at = 0; at < kBurst && allWritten; at += 255)
+    for (std::size_t at = 0; at < kBurst && allWritten; at += 255) {
         allWritten = writeText(link, std::string_view(burst).substr(at, 255));
+        link.writeStep();
+    }
+    // What the port did not take at once goes out at later steps, as the window's timer
+    // makes them.
+    EXPECT_TRUE(eventually([&] {
+        link.writeStep();
+        return link.waitingToGo() == 0 || link.linkState() != LinkState::Online;
+    }));
     reader.join();
     const auto outMs =
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - outStart).count();
