@@ -13,10 +13,10 @@ namespace {
 TEST(BeepTone, ABellDuringTheToneIsDroppedAndOneAfterItRingsAgain) {
     FakeClock clock(1000);
     BeepTone tone(clock);
-    tone.ring();
+    EXPECT_TRUE(tone.ring());
     EXPECT_EQ(tone.tonesAsked(), 1);
     clock.advance(BeepTone::kDurationMs - 1);
-    tone.ring();
+    EXPECT_TRUE(tone.ring()) << "still sounding counts as sounding";
     EXPECT_EQ(tone.tonesAsked(), 1) << "still sounding";
     clock.advance(1);
     tone.ring();

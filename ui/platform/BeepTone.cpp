@@ -15,10 +15,11 @@ BeepTone::~BeepTone() {
     worker_.join();
 }
 
-void BeepTone::ring() {
+bool BeepTone::ring() {
     // The window's own count of the tone's length decides what is dropped, so that a flood
     // of bells costs one clock reading each and never a lock.
-    if (ringing_ && clock_.ticksSince(ringStart_) < static_cast<std::uint32_t>(kDurationMs)) return;
+    if (ringing_ && clock_.ticksSince(ringStart_) < static_cast<std::uint32_t>(kDurationMs))
+        return sounds_.load();
     ringing_ = true;
     ringStart_ = clock_.ticks();
     ++tonesAsked_;
@@ -27,6 +28,7 @@ void BeepTone::ring() {
         due_ = true;
     }
     wake_.notify_one();
+    return sounds_.load();
 }
 
 void BeepTone::run() {
@@ -36,7 +38,7 @@ void BeepTone::run() {
         if (stopping_) return;
         due_ = false;
         lock.unlock();
-        Beep(kFrequencyHz, kDurationMs);
+        sounds_.store(Beep(kFrequencyHz, kDurationMs) != FALSE);
         lock.lock();
     }
 }

@@ -3,6 +3,7 @@
 // that comes while the tone still sounds is dropped, not queued. Needs no Qt Multimedia.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -22,7 +23,9 @@ class BeepTone {
     BeepTone(const BeepTone&) = delete;
     BeepTone& operator=(const BeepTone&) = delete;
 
-    void ring();
+    // True when the tone sounds, or still sounds from a bell before; false once Beep has
+    // failed (no sound device), so that the window can show the bell instead. Never waits.
+    bool ring();
 
     // How many bells were handed to the worker, the dropped ones not counted.
     int tonesAsked() const { return tonesAsked_; }
@@ -39,7 +42,8 @@ class BeepTone {
     std::condition_variable wake_;
     bool due_ = false;
     bool stopping_ = false;
-    std::thread worker_;  // last: starts once everything it uses is built
+    std::atomic<bool> sounds_{true};  // what the last Beep said
+    std::thread worker_;              // last: starts once everything it uses is built
 };
 
 }  // namespace tarvik
