@@ -10,7 +10,7 @@ namespace {
 template <typename Handler, std::size_t N>
 constexpr std::array<Handler, 256> byFinal(const std::pair<char, Handler> (&entries)[N]) {
     std::array<Handler, 256> table{};
-    for (const auto& [final, handler] : entries) table[static_cast<std::size_t>(final)] = handler;
+    for (const auto& [final, handler] : entries) table[static_cast<unsigned char>(final)] = handler;
     return table;
 }
 

@@ -31,7 +31,7 @@ class ScriptedServices : public UiServices {
     std::optional<QFont> chooseFont(const QFont& initial) override {
         fontDialogs.push_back(initial);
         if (fonts.empty()) return std::nullopt;
-        const std::optional<QFont> f = fonts.front();
+        std::optional<QFont> f = fonts.front();
         fonts.pop_front();
         return f;
     }
@@ -102,7 +102,7 @@ class ScriptedServices : public UiServices {
                        std::deque<QString>& names) {
         fileDialogs.push_back({kind, start.toStdString(), filters});
         if (names.empty()) return {};
-        const QString name = names.front();
+        QString name = names.front();
         names.pop_front();
         return name;
     }

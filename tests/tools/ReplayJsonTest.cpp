@@ -36,7 +36,7 @@ TEST_F(ReplayProgram, ReportHasExactlyTheDocumentedMembers) {
 
     const QJsonArray screen = r["screen"].toArray();
     ASSERT_EQ(screen.size(), 24);
-    for (const QJsonValue& row : screen) {
+    for (const auto& row : screen) {
         ASSERT_TRUE(row.isString());
         EXPECT_EQ(row.toString().size(), 80);
     }

@@ -81,7 +81,7 @@ class TextFileReading : public ::testing::Test {
         dir_ = folder_.path().string();
     }
     std::string write(const std::string& bytes) {
-        const std::string path = dir_ + "/text.bas";
+        std::string path = dir_ + "/text.bas";
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }

@@ -76,7 +76,7 @@ QString TransferFlow::chooseCaptureFile() {
         const QString typed =
             services_.saveFileName(QStringLiteral("LOG to file"), start, fileFilters());
         if (typed.isEmpty()) return {};
-        const QString path = withDefaultExtension(typed);
+        QString path = withDefaultExtension(typed);
         // Going back to the dialog offers the name it gave.
         start = path;
         if (confirmCaptureFile(path)) return path;

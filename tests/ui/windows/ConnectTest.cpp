@@ -260,7 +260,7 @@ TEST_F(Connect, EnterAfterChoosingASpeedWithTheMouseConnects) {
     Pty pty;
     services.ports = {QString::fromStdString(pty.path())};
     // The steps of one showing of the dialog, run once its loop runs.
-    const auto run = [](QDialog& dialog, std::function<void()> steps) {
+    const auto run = [](QDialog& dialog, const std::function<void()>& steps) {
         QTimer::singleShot(0, &dialog, steps);
         QTimer::singleShot(2000, &dialog, &QDialog::reject);  // never hang the run
         return dialog.exec() == QDialog::Accepted;

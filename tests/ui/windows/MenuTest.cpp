@@ -68,10 +68,10 @@ TEST_F(Menu, EntriesInOrderWithTheirCaptions) {
     // All entries shown, as while Shift is held, offline, not capturing, not pasting.
     menu().bringUpToDate({.shiftHeld = true});
     EXPECT_EQ(captions(menu()),
-              (std::vector<std::string>{"CONNECT", "DISCONNECT", "LOG to file", "STOP logging",
-                                        "paste", "CANCEL paste", "-", "font size", "font colour",
-                                        "dimmable text", "clear", "-", "select and copy",
-                                        "command window", "-", "Tarvik " TARVIK_TEST_VERSION}));
+              (std::vector<std::string>{
+                  "CONNECT", "DISCONNECT", "LOG to file", "STOP logging", "paste", "CANCEL paste",
+                  "-", "font size", "font colour", "dimmable text", "clear", "-", "select and copy",
+                  "command window", "-", std::string("Tarvik ") + TARVIK_TEST_VERSION}));
     EXPECT_EQ(captions(submenu(menu(), "paste")),
               (std::vector<std::string>{"from clipboard", "from text file"}));
     EXPECT_EQ(captions(submenu(menu(), "font size")),
