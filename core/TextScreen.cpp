@@ -77,27 +77,7 @@ void TextScreen::tab() {
     cursorCol_ = last + 1;
 }
 
-void TextScreen::put(std::uint8_t b) {
-    if (b >= 32) {
-        putPrintable(b);
-        return;
-    }
-    switch (b) {
-        case kBackspace:
-            backspace();
-            return;
-        case kTab:
-            horizontalTab();
-            return;
-        case kLineFeed:
-            newLine();
-            return;
-        case kCarriageReturn:
-            carriageReturn();
-            return;
-        default:
-            break;
-    }
+void TextScreen::putOtherControl(std::uint8_t b) {
     lastShownChar_ = b;
     if (b == 7) events_.bell();
 }

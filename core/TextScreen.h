@@ -71,7 +71,31 @@ class TextScreen {
     void erase(int col1, int row1, int col2, int row2);
     // dir 1 moves the block up a row, -1 down; any other value is refused with a message.
     void scroll(int col1, int row1, int col2, int row2, int dir);
-    void put(std::uint8_t b);
+    // One byte shown: a character, a control that moves the cursor, the bell, or any
+    // other control, which changes nothing but lastShownChar. Inline for the receive road,
+    // which shows every byte through it.
+    void put(std::uint8_t b) {
+        if (b >= 32) {
+            putPrintable(b);
+            return;
+        }
+        switch (b) {
+            case kBackspace:
+                backspace();
+                return;
+            case kTab:
+                horizontalTab();
+                return;
+            case kLineFeed:
+                newLine();
+                return;
+            case kCarriageReturn:
+                carriageReturn();
+                return;
+            default:
+                putOtherControl(b);
+        }
+    }
 
     // put for a byte from 32 up, the one case that draws a character; kept
     // inline for the receive road, which shows most bytes this way.
@@ -130,6 +154,8 @@ class TextScreen {
         return (style & kStyleBold) | ((style & kStyleUnderline) >> 1);
     }
     void tab();
+    // put for a control that does not move the cursor: out of line, for it is rare.
+    void putOtherControl(std::uint8_t b);
     // Out of line: the wrap in putPrintable calls it, and inlined it would crowd the loop
     // that draws text.
     void lineFeed();

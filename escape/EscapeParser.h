@@ -31,69 +31,127 @@ class EscapeParser {
     // The longest sequence, ESC included; one byte more rejects it.
     static constexpr std::size_t kMaxSequence = 250;
 
+    // What a sequence came to when the parser hands it on.
     enum class Step : std::uint8_t {
-        Print,    // the byte is text: text() holds it
-        Pending,  // the byte belongs to a sequence that is not finished
         Csi,      // a CSI sequence is complete: csi()
         Esc,      // "ESC x" is complete: escFinal()
         Overlong  // the sequence ran past kMaxSequence: reject() it
     };
 
-    // One received byte in.
-    Step feed(std::uint8_t b) {
-        if (!inSequence_) {
-            if (b != kEsc) {
-                one_ = b;
-                return Step::Print;
+    // The one way in: takes received bytes from the front of `bytes` and hands them on to
+    // `sink` as what they are, in order:
+    //   sink.text(run)      a run of bytes from 32 up outside any sequence, all shown as
+    //                       they are;
+    //   sink.control(b)     one byte below 32 outside any sequence, ESC aside;
+    //   sink.sequence(step) a finished sequence, which the sink ends with accept() or
+    //                       reject() before it returns.
+    // A sequence cut off by the end of `bytes` stays open for the next call. Stops once
+    // it has taken `most` bytes or more (a sequence read whole may run past them, never
+    // past the end of `bytes`) and returns how many it took.
+    //
+    // Outside any sequence, an ESC followed by a whole CSI sequence of digits with at
+    // most one ';', final byte among the next kWholeRead bytes, is read at once; every
+    // other sequence byte by byte. Both end alike.
+    template <class Sink>
+    std::size_t advance(std::span<const std::uint8_t> bytes, std::size_t most, Sink& sink) {
+        const std::size_t stop = std::min(most, bytes.size());
+        std::size_t i = 0;
+        while (i < stop) {
+            if (inSequence_) {
+                i += continueSequence(bytes.subspan(i, stop - i), sink);
+                continue;
             }
-            inSequence_ = true;
-            buf_[0] = b;
-            len_ = 1;
-            return Step::Pending;
+            const std::uint8_t b = bytes[i];
+            if (b >= 32) {
+                std::size_t end = i + 1;
+                while (end < stop && bytes[end] >= 32) ++end;
+                sink.text(bytes.subspan(i, end - i));
+                i = end;
+            } else if (b != kEsc) {
+                sink.control(b);
+                ++i;
+            } else if (const std::size_t whole = readWhole(bytes.subspan(i + 1))) {
+                i += 1 + whole;
+                sink.sequence(Step::Csi);
+            } else {
+                buf_[0] = kEsc;
+                len_ = 1;
+                inSequence_ = true;
+                ++i;
+            }
         }
-        if (!inCsi_) return secondByte(b);
-        // Whatever byte would make the sequence one too long rejects it.
-        if (len_ == kMaxSequence) {
-            buf_[len_++] = b;
-            return Step::Overlong;
-        }
-        if (addParamByte(b)) return Step::Pending;
-        buf_[len_++] = b;
-        finishCsi();
-        return Step::Csi;
+        return i;
     }
 
-    // Takes from the front of `bytes` those that only continue the open sequence (the
-    // '[' after ESC, then parameter bytes while they fit), as feed would one by one, and
-    // stops before the first that would finish it. Returns how many it took. They never
-    // finish anything, so a caller may take them from its buffer all at once.
-    std::size_t continueSequence(std::span<const std::uint8_t> bytes) {
-        std::size_t taken = 0;
-        if (!inCsi_) {
-            if (bytes.empty() || bytes[0] != '[') return 0;
-            secondByte('[');
-            taken = 1;
-        }
-        const std::size_t end = std::min(bytes.size(), taken + (kMaxSequence - len_));
-        while (taken < end && addParamByte(bytes[taken])) ++taken;
-        return taken;
-    }
-
-    // How many bytes after an ESC readWhole needs to look at.
+    // How many bytes after an ESC the whole read needs to look at.
     static constexpr std::size_t kWholeRead = 9;
+
+    bool inSequence() const { return inSequence_; }
+
+    // After Step::Csi / Step::Esc: the sequence.
+    const Csi& csi() const { return csi_; }
+    std::uint8_t escFinal() const { return buf_[1]; }
+
+    // The sequence so far, exactly as received, ESC first.
+    std::span<const std::uint8_t> sequence() const { return {buf_.data(), len_}; }
+    // The sequence without its ESC, as the command log shows it.
+    std::span<const std::uint8_t> body() const { return sequence().subspan(1); }
+
+    // Ends the sequence that was carried out.
+    void accept() { end(); }
+    // Ends the sequence; its bytes go on as text and stay valid until the next call.
+    std::span<const std::uint8_t> reject() {
+        const std::span<const std::uint8_t> raw = sequence();
+        end();
+        return raw;
+    }
+
+  private:
+    // Inside a sequence: takes the bytes that continue it (the '[' after ESC, then
+    // parameter bytes while they fit) in one go, and the byte that finishes it, which
+    // goes to `sink`. Returns how many bytes of `bytes` it took.
+    template <class Sink>
+    std::size_t continueSequence(std::span<const std::uint8_t> bytes, Sink& sink) {
+        std::size_t i = 0;
+        if (!inCsi_) {
+            const std::uint8_t b = bytes[i++];
+            buf_[len_++] = b;
+            if (b != '[') {
+                sink.sequence(Step::Esc);
+                return i;
+            }
+            inCsi_ = true;
+            csi_.marker = 0;
+            csi_.params.clear();
+        }
+        const std::size_t fits = std::min(bytes.size(), i + (kMaxSequence - len_));
+        while (i < fits && addParamByte(bytes[i])) ++i;
+        if (i == bytes.size()) return i;
+        // Whatever byte would make the sequence one too long rejects it; any other byte
+        // that is no parameter byte is its final.
+        buf_[len_++] = bytes[i++];
+        if (len_ > kMaxSequence) {
+            sink.sequence(Step::Overlong);
+        } else {
+            finishCsi();
+            sink.sequence(Step::Csi);
+        }
+        return i;
+    }
 
     // Outside any sequence, for the bytes after an ESC: when they begin with a whole CSI
     // sequence whose parameters are digits with at most one ';' and whose final byte is
-    // among the first kWholeRead, takes it at once. The parser is then where feed would
-    // have left it after the ESC and every byte of the sequence (Step::Csi). Returns how
-    // many bytes of `rest` that was; 0 leaves the parser as it was, the ESC not fed.
+    // among the first kWholeRead, takes it at once, and the parser holds the finished
+    // sequence as if the ESC and every byte of it had come one by one. Returns how many
+    // bytes of `rest` that was; 0 leaves the parser as it was.
     std::size_t readWhole(std::span<const std::uint8_t> rest) {
         if (rest.size() < kWholeRead || rest[0] != '[') return 0;
         std::uint64_t word;
         std::memcpy(&word, rest.data() + 1, sizeof word);
         if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
         const PlainParams p = scanPlainParams(word);
-        // A '?' ends the digits too, but as a marker or a spoilt text; feed knows those.
+        // A '?' ends the digits too, but as a marker or a spoilt text; the byte-by-byte
+        // road knows those.
         if (p.length < 0 || rest[p.length + 1] == '?') return 0;
         const std::size_t taken = static_cast<std::size_t>(p.length) + 2;
         buf_[0] = kEsc;
@@ -107,39 +165,6 @@ class EscapeParser {
         return taken;
     }
 
-    bool inSequence() const { return inSequence_; }
-
-    // After Step::Csi / Step::Esc: the sequence.
-    const Csi& csi() const { return csi_; }
-    std::uint8_t escFinal() const { return buf_[1]; }
-
-    // The sequence so far, exactly as received, ESC first.
-    std::span<const std::uint8_t> sequence() const { return {buf_.data(), len_}; }
-    // The sequence without its ESC, as the command log shows it.
-    std::span<const std::uint8_t> body() const { return sequence().subspan(1); }
-
-    // The byte of Step::Print, valid until the next call.
-    std::span<const std::uint8_t> text() const { return {&one_, 1}; }
-
-    // Ends the sequence that was carried out.
-    void accept() { end(); }
-    // Ends the sequence; its bytes go on as text and stay valid until the next call.
-    std::span<const std::uint8_t> reject() {
-        const std::span<const std::uint8_t> raw = sequence();
-        end();
-        return raw;
-    }
-
-  private:
-    // The byte after ESC: '[' opens a CSI sequence, anything else finishes "ESC x".
-    Step secondByte(std::uint8_t b) {
-        buf_[len_++] = b;
-        if (b != '[') return Step::Esc;
-        inCsi_ = true;
-        csi_.marker = 0;
-        csi_.params.clear();
-        return Step::Pending;
-    }
     // Collects a parameter byte; false for any other byte, which finishes the sequence.
     bool addParamByte(std::uint8_t b) {
         const unsigned digit = static_cast<unsigned>(b) - unsigned{'0'};
@@ -172,7 +197,6 @@ class EscapeParser {
 
     bool inSequence_ = false;
     bool inCsi_ = false;  // after "ESC ["
-    std::uint8_t one_ = 0;
     std::array<std::uint8_t, kMaxSequence + 1> buf_{};
     std::size_t len_ = 0;
     // The CSI sequence being read; its parameters are counted and converted as they come.

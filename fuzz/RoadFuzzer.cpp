@@ -1,6 +1,7 @@
 // Any byte sequence through the whole receive road: nothing may crash, read or write
 // out of bounds, leave the screen state outside its ranges, or grow without limit, and
-// the state it ends in does not depend on how the bytes were split into reads and ticks.
+// the state it ends in does not depend on how the bytes were split into reads and ticks,
+// nor on whether they came through the drain or one by one through Terminal::feed.
 // One configuration in sixteen overflows the ring instead: reads arrive faster than the
 // ticks drain.
 #include <malloc.h>
@@ -117,7 +118,8 @@ void checkSame(const Road& x, const Road& y, Bytes stream) {
 }
 
 // Reads of varying size, each drained before the next, against one read drained over
-// ticks of a clock that moves on with every look, so that the budget ends mid-stream.
+// ticks of a clock that moves on with every look, so that the budget ends mid-stream, and
+// against every byte fed on its own, outside any drain.
 void splitRun(std::uint8_t config, Bytes stream) {
     Road pieces(config);
     std::size_t chunk = 1;
@@ -133,9 +135,13 @@ void splitRun(std::uint8_t config, Bytes stream) {
     ticks.clock.setStep(1);
     check(ticks.receive(stream) == stream.size());
     ticks.drainAll();
+    Road single(config);
+    for (const std::uint8_t b : stream) single.terminal->feed(b);
     checkRanges(*pieces.terminal);
     checkRanges(*ticks.terminal);
+    checkRanges(*single.terminal);
     checkSame(pieces, ticks, stream);
+    checkSame(pieces, single, stream);
 }
 
 // The stream offered over and over, faster than it drains: each read keeps what fits

@@ -44,7 +44,13 @@ class GraphicsParser {
 
     // Inside a DLE ... CR line.
     bool inCommand() const { return inCommand_; }
-    // A line was carried out and an LF right after it is dropped.
+    // Whether feed would hold back or change the control byte `b` rather than hand it
+    // straight on: inside a line, a DLE that opens one, and the LF after a line that was
+    // carried out, which is dropped.
+    bool takes(std::uint8_t b) const {
+        return inCommand_ || b == kDle || (b == kLf && swallowNextLf_);
+    }
+    // A line was carried out and the next LF is dropped.
     bool swallowingLf() const { return swallowNextLf_; }
 
     // The line collected so far, exactly as received, DLE first.

@@ -76,95 +76,20 @@ bool Terminal::drain(ReceiveSource* more) {
 
 std::size_t Terminal::drainRound(std::size_t most, std::size_t limit) {
     std::size_t taken = 0;
-    // Feeding calls out (answers to the device, the bell); whatever that does to the
-    // ring, only bytes still waiting are taken.
+    // The ring's bytes lie in at most two pieces. Feeding calls out (answers to the
+    // device, the bell); whatever that does to the ring, only bytes still waiting are
+    // taken.
     while (taken < most && !ring_.empty()) {
-        const std::uint8_t b = ring_.take();
-        ++taken;
-        if (showsDirectly(b)) {
-            screen_.putPrintable(b);
-            continue;
-        }
-        // Outside any sequence or command line, one branch on the byte finds the common
-        // controls and the start of a sequence, and a whole sequence is read at once.
-        if (!parser_.inSequence() && !graphics_.inCommand()) {
-            switch (b) {
-                case EscapeParser::kEsc:
-                    if (const std::size_t rest = wholeSequence(limit - taken)) {
-                        taken += rest;
-                        continue;
-                    }
-                    break;
-                case TextScreen::kBackspace:
-                    screen_.backspace();
-                    continue;
-                case TextScreen::kTab:
-                    screen_.horizontalTab();
-                    continue;
-                case TextScreen::kLineFeed:
-                    if (graphics_.swallowingLf()) break;
-                    screen_.newLine();
-                    continue;
-                case TextScreen::kCarriageReturn:
-                    screen_.carriageReturn();
-                    continue;
-                default:
-                    break;
-            }
-        }
-        taken += feedSlowly(b, most - taken);
+        const std::size_t n = parser_.advance(ring_.front(limit - taken), most - taken, *this);
+        ring_.skip(std::min(n, ring_.waiting()));
+        taken += n;
     }
     return taken;
-}
-
-std::size_t Terminal::wholeSequence(std::size_t most) {
-    const std::size_t rest = parser_.readWhole(ring_.front(most));
-    if (rest == 0) return 0;
-    ring_.skip(rest);
-    if (executor_.execute(parser_.csi())) {
-        acceptSequence(drainNow_);
-    } else {
-        showRejected();
-    }
-    return rest;
 }
 
 void Terminal::showRejected() {
-    for (std::uint8_t e : rejectSequence()) graphicsStage(e);
-}
-
-std::size_t Terminal::feedSlowly(std::uint8_t b, std::size_t most) {
-    feedFilters(b);
-    if (!parser_.inSequence()) return 0;
-    // What only continues a sequence calls nothing out, so it is taken in one go. The
-    // byte after it, which finishes the sequence unless the ring's piece ended first,
-    // goes through the filters at once, so that the next byte the drain looks at is
-    // mostly outside any sequence.
-    std::size_t taken = parser_.continueSequence(ring_.front(most));
-    ring_.skip(taken);
-    if (taken < most && !ring_.empty()) {
-        ++taken;
-        feedFilters(ring_.take());
-    }
-    return taken;
-}
-
-std::span<const std::uint8_t> Terminal::completeSequence(EscapeParser::Step step) {
-    bool accepted = false;
-    if (step == EscapeParser::Step::Csi) {
-        accepted = executor_.execute(parser_.csi());
-    } else if (step == EscapeParser::Step::Esc) {
-        accepted = executor_.execute(parser_.escFinal());
-    }
-    // Anything else (an overlong sequence) is rejected as it is.
-    if (!accepted) return rejectSequence();
-    acceptSequence(draining_ ? drainNow_ : clock_.ticks());
-    return {};
-}
-
-std::span<const std::uint8_t> Terminal::rejectSequence() {
     log_.add(CommandLog::kFailEsc, parser_.body());
-    return parser_.reject();
+    for (std::uint8_t e : parser_.reject()) graphicsStage(e);
 }
 
 void Terminal::commandAccepted(std::span<const std::uint8_t> line) {

@@ -90,14 +90,8 @@ class Terminal : private GraphicsEvents {
     // slower than the device; 0 lifts the limit.
     void holdBackDrain(std::size_t bytesPerTick) { drainLimit_ = bytesPerTick; }
 
-    // One byte through both filters and on to the ENQ answer or the screen.
-    void feed(std::uint8_t b) {
-        if (showsDirectly(b)) {
-            screen_.putPrintable(b);
-        } else {
-            feedFilters(b);
-        }
-    }
+    // One byte through the road, as the drain would take it.
+    void feed(std::uint8_t b) { parser_.advance({&b, 1}, 1, *this); }
 
     // A byte shown without passing the road (a key typed while offline).
     void showLocally(std::uint8_t b) { screen_.put(b); }
@@ -138,20 +132,29 @@ class Terminal : private GraphicsEvents {
     void setCapture(CaptureSink* sink) { screen_.setCapture(sink); }
 
   private:
-    // Outside any sequence or command line, a byte from 32 up passes both filters as it is
-    // (they act only on ESC, DLE and LF) and is never ENQ: straight to the screen.
-    bool showsDirectly(std::uint8_t b) const {
-        return b >= 32 && !parser_.inSequence() && !graphics_.inCommand();
+    friend class EscapeParser;  // the road's sink: text(), control(), sequence()
+
+    // A run of bytes from 32 up outside any sequence. Outside a command line they pass the
+    // graphics filter as they are and are never ENQ: straight to the screen.
+    void text(std::span<const std::uint8_t> run) {
+        std::size_t i = 0;
+        while (i < run.size() && graphics_.inCommand()) graphicsStage(run[i++]);
+        for (; i < run.size(); ++i) screen_.putPrintable(run[i]);
     }
-    // Any other byte, through the escape filter and on.
-    void feedFilters(std::uint8_t b) {
-        const EscapeParser::Step step = parser_.feed(b);
-        if (step == EscapeParser::Step::Pending) return;
-        if (step == EscapeParser::Step::Print) {
+    // A control byte outside any sequence: the graphics filter's when it takes it, else
+    // on to the answer or the screen.
+    void control(std::uint8_t b) {
+        if (graphics_.takes(b)) {
             graphicsStage(b);
-            return;
+        } else {
+            deliver(b);
         }
-        for (std::uint8_t e : completeSequence(step)) graphicsStage(e);
+    }
+    // A finished sequence: carried out, or rejected and its bytes on through the graphics
+    // filter as text. Rejection is rare and kept out of the line, whose registers it
+    // would otherwise claim.
+    void sequence(EscapeParser::Step step) {
+        if (!carryOut(step)) showRejected();
     }
     // The graphics filter, for a byte the escape filter let through.
     void graphicsStage(std::uint8_t b) {
@@ -160,29 +163,27 @@ class Terminal : private GraphicsEvents {
     // One stretch of the drain between clock readings: takes about `most` bytes (a
     // sequence read whole may run past them, up to `limit`) and returns how many it took.
     std::size_t drainRound(std::size_t most, std::size_t limit);
-    // Just after an ESC outside any sequence: the sequence read whole from at most `most`
-    // bytes of the ring and finished; how many bytes after the ESC it took, 0 when the
-    // sequence is to be fed byte by byte.
-    std::size_t wholeSequence(std::size_t most);
-    // A byte through the filters; when it opens or continues a sequence, the sequence
-    // goes on from the ring with at most `most` more bytes, of which it returns how many.
-    std::size_t feedSlowly(std::uint8_t b, std::size_t most);
-    // Carries out, or rejects, the sequence the parser finished; returns the bytes that
-    // go on to the graphics filter (those of a rejected sequence), valid until the next
-    // call.
-    std::span<const std::uint8_t> completeSequence(EscapeParser::Step step);
-    // The sequence the executor carried out: its answer, its log line, and `now` as the
-    // sync tick, for an accepted sequence is a sign that the host and the terminal agree.
-    void acceptSequence(std::uint32_t now) {
+    // Carries out the sequence the parser finished: its answer, its log line, and the
+    // drain's clock reading (or now, outside a drain) as the sync tick, for an accepted
+    // sequence is a sign that the host and the terminal agree. False when the executor
+    // refused it.
+    bool carryOut(EscapeParser::Step step) {
+        bool accepted = false;
+        if (step == EscapeParser::Step::Csi) {
+            accepted = executor_.execute(parser_.csi());
+        } else if (step == EscapeParser::Step::Esc) {
+            accepted = executor_.execute(parser_.escFinal());
+        }
+        // Anything else (an overlong sequence) is rejected as it is.
+        if (!accepted) return false;
         if (const auto reply = executor_.reply(); !reply.empty()) events_.sendToDevice(reply);
         log_.add(CommandLog::kPassEsc, parser_.body());
         parser_.accept();
-        ticks_.lastSyncTick = now;
+        ticks_.lastSyncTick = draining_ ? drainNow_ : clock_.ticks();
+        return true;
     }
-    // The sequence the executor refused: logged, and its bytes, which go on as text.
-    std::span<const std::uint8_t> rejectSequence();
-    // The same, its bytes on through the graphics filter. Kept out of the road a whole
-    // sequence takes, whose registers it would otherwise claim.
+    // The sequence the executor refused: logged, and its bytes on through the graphics
+    // filter.
     [[gnu::noinline]] void showRejected();
     void deliver(std::uint8_t b) {
         if (b == kEnq) {
