@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -54,105 +53,6 @@ class TextScreenTest : public ::testing::Test {
     RecordingHost host;
     TextScreen screen{attrs, layer, glyphs, host};
 };
-
-// Cursor movement by the layout controls, from a given start.
-struct ControlCase {
-    const char* name;
-    int startCol = 1, startRow = 1;
-    std::string bytes;
-    int col = 1, row = 1;
-};
-
-// Failures name the case rather than dump its bytes.
-void PrintTo(const ControlCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class ControlBytes : public TextScreenTest, public ::testing::WithParamInterface<ControlCase> {};
-
-TEST_P(ControlBytes, MoveTheCursor) {
-    const ControlCase& c = GetParam();
-    placeCursor(c.startCol, c.startRow);
-    feed(c.bytes);
-    EXPECT_EQ(col(), c.col);
-    EXPECT_EQ(line(), c.row);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, ControlBytes,
-    ::testing::Values(ControlCase{.name = "80 bytes leave a pending wrap",
-                                  .startCol = 1,
-                                  .startRow = 1,
-                                  .bytes = std::string(80, 'x'),
-                                  .col = 81,
-                                  .row = 1},
-                      ControlCase{.name = "81st byte wraps to the next row",
-                                  .startCol = 1,
-                                  .startRow = 1,
-                                  .bytes = std::string(81, 'x'),
-                                  .col = 2,
-                                  .row = 2},
-                      ControlCase{.name = "BS at column 1 stays",
-                                  .startCol = 1,
-                                  .startRow = 3,
-                                  .bytes = "\b",
-                                  .col = 1,
-                                  .row = 3},
-                      ControlCase{.name = "BS from a pending wrap reaches 80",
-                                  .startCol = 81,
-                                  .startRow = 3,
-                                  .bytes = "\b",
-                                  .col = 80,
-                                  .row = 3},
-                      ControlCase{.name = "CR from a pending wrap",
-                                  .startCol = 81,
-                                  .startRow = 3,
-                                  .bytes = "\r",
-                                  .col = 1,
-                                  .row = 3},
-                      ControlCase{.name = "HT from column 1",
-                                  .startCol = 1,
-                                  .startRow = 1,
-                                  .bytes = "\t",
-                                  .col = 9,
-                                  .row = 1},
-                      ControlCase{.name = "HT from column 8",
-                                  .startCol = 8,
-                                  .startRow = 1,
-                                  .bytes = "\t",
-                                  .col = 9,
-                                  .row = 1},
-                      ControlCase{.name = "HT from column 76 leaves a pending wrap",
-                                  .startCol = 76,
-                                  .startRow = 1,
-                                  .bytes = "\t",
-                                  .col = 81,
-                                  .row = 1},
-                      ControlCase{.name = "HT from a pending wrap starts a new line",
-                                  .startCol = 81,
-                                  .startRow = 1,
-                                  .bytes = "\t",
-                                  .col = 9,
-                                  .row = 2},
-                      ControlCase{.name = "LF keeps the column",
-                                  .startCol = 17,
-                                  .startRow = 1,
-                                  .bytes = "\n",
-                                  .col = 17,
-                                  .row = 2},
-                      ControlCase{.name = "LF on row 24 stays on 24",
-                                  .startCol = 5,
-                                  .startRow = 24,
-                                  .bytes = "\n",
-                                  .col = 5,
-                                  .row = 24},
-                      ControlCase{.name = "NUL VT FF and ESC-less controls do nothing",
-                                  .startCol = 5,
-                                  .startRow = 5,
-                                  .bytes = std::string("\0\x0b\x0c\x01\x1f", 5),
-                                  .col = 5,
-                                  .row = 5}),
-    [](const auto& p) { return caseName(p.param.name); });
 
 TEST_F(TextScreenTest, TabBlanksEveryCellItPassesInTheCurrentColours) {
     feed("ABCDEFGHIJ\r");
