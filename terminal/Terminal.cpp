@@ -12,7 +12,7 @@ Terminal::Terminal(const GlyphSource& glyphs, const Clock& clock, TerminalEvents
       screen_(attrs_, textLayer_, glyphs, events),
       overlay_(textLayer_.width(), textLayer_.height()),
       executor_(screen_, attrs_),
-      graphics_(overlay_, *this) {}
+      drawing_(overlay_) {}
 
 void Terminal::startUp() {
     screen_.erase(1, 1, kCols, kRows);
@@ -92,13 +92,19 @@ void Terminal::showRejected() {
     for (std::uint8_t e : parser_.reject()) graphicsStage(e);
 }
 
-void Terminal::commandAccepted(std::span<const std::uint8_t> line) {
-    log_.add(CommandLog::kPassDle, line);
+bool Terminal::carryOutLine() {
+    const GraphicsResult result = drawing_.execute(graphics_.line());
+    if (!result.accepted) return false;
+    if (!result.reply.empty()) events_.sendToDevice(result.reply);
+    log_.add(CommandLog::kPassDle, graphics_.line());
     overlayVisible_ = true;
+    graphics_.accept();
+    return true;
 }
 
-void Terminal::commandRejected(std::span<const std::uint8_t> line) {
-    log_.add(CommandLog::kFailDle, line);
+void Terminal::rejectLine() {
+    log_.add(CommandLog::kFailDle, graphics_.line());
+    for (std::uint8_t g : graphics_.reject()) deliver(g);
 }
 
 }  // namespace tarvik

@@ -20,6 +20,7 @@
 #include "core/TextScreen.h"
 #include "escape/EscapeExecutor.h"
 #include "escape/EscapeParser.h"
+#include "graphics/GraphicsExecutor.h"
 #include "graphics/GraphicsParser.h"
 #include "graphics/Overlay.h"
 #include "terminal/TerminalEvents.h"
@@ -44,7 +45,7 @@ class ResetHooks {
     virtual void cancelPaste() = 0;
 };
 
-class Terminal : private GraphicsEvents {
+class Terminal {
   public:
     static constexpr std::uint32_t kDrainBudgetMs = 30;
     // The drain reads the clock once for this many bytes: the budget is tested between
@@ -158,8 +159,25 @@ class Terminal : private GraphicsEvents {
     }
     // The graphics filter, for a byte the escape filter let through.
     void graphicsStage(std::uint8_t b) {
-        for (std::uint8_t g : graphics_.feed(b)) deliver(g);
+        switch (graphics_.feed(b)) {
+            case GraphicsParser::Step::Pass:
+                deliver(b);
+                return;
+            case GraphicsParser::Step::Held:
+                return;
+            case GraphicsParser::Step::Line:
+                if (carryOutLine()) return;
+                break;
+            case GraphicsParser::Step::Overlong:
+                break;
+        }
+        rejectLine();
     }
+    // The command line the parser finished, drawn: its log line, the overlay shown and the
+    // answer sent. False when the executor refused it.
+    bool carryOutLine();
+    // The line refused (or too long): logged, and its bytes on to the screen as text.
+    void rejectLine();
     // One stretch of the drain between clock readings: takes about `most` bytes (a
     // sequence read whole may run past them, up to `limit`) and returns how many it took.
     std::size_t drainRound(std::size_t most, std::size_t limit);
@@ -193,10 +211,6 @@ class Terminal : private GraphicsEvents {
         }
     }
 
-    void commandAccepted(std::span<const std::uint8_t> line) override;
-    void commandRejected(std::span<const std::uint8_t> line) override;
-    void reply(std::span<const std::uint8_t> bytes) override { events_.sendToDevice(bytes); }
-
     const Clock& clock_;
     TerminalEvents& events_;
     Attributes attrs_;
@@ -216,6 +230,7 @@ class Terminal : private GraphicsEvents {
     EscapeParser parser_;
     EscapeExecutor executor_;
     GraphicsParser graphics_;
+    GraphicsExecutor drawing_;
 };
 
 }  // namespace tarvik

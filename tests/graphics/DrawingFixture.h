@@ -1,4 +1,5 @@
-// An overlay with its interpreter, driven by command lines as the host writes them.
+// An overlay with its command-line filter and executor, driven by command lines as the host
+// writes them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "GfxTestSupport.h"
 #include "core/Bitmap.h"
 #include "core/CommandLog.h"
+#include "graphics/GraphicsExecutor.h"
 #include "graphics/GraphicsParser.h"
 #include "graphics/Overlay.h"
 
@@ -29,28 +31,9 @@ inline void PrintTo(const Verdict& v, std::ostream* os) {
     *os << (v.pass ? "pass " : "fail ") << ::testing::PrintToString(v.line);
 }
 
-// What a terminal does with the parser's reports, recorded: the verdicts, the log lines,
-// whether the overlay was shown, and the replies through the recording host.
-struct RecordingGraphicsEvents : GraphicsEvents {
-    RecordingGraphicsEvents(CommandLog& l, RecordingHost& h, bool& visible)
-        : log(l), host(h), overlayVisible(visible) {}
-    void commandAccepted(std::span<const std::uint8_t> line) override {
-        verdicts.push_back({.pass = true, .line = {line.begin(), line.end()}});
-        log.add(CommandLog::kPassDle, line);
-        overlayVisible = true;
-    }
-    void commandRejected(std::span<const std::uint8_t> line) override {
-        verdicts.push_back({.pass = false, .line = {line.begin(), line.end()}});
-        log.add(CommandLog::kFailDle, line);
-    }
-    void reply(std::span<const std::uint8_t> bytes) override { host.sendToDevice(bytes); }
-
-    std::vector<Verdict> verdicts;
-    CommandLog& log;
-    RecordingHost& host;
-    bool& overlayVisible;
-};
-
+// The graphics filter and its executor, wired as the terminal wires them, with what the
+// terminal does with their results recorded: the verdicts, the log lines, whether the
+// overlay was shown, and the replies through the recording host.
 struct Drawing {
     Drawing() { log.setVisible(true); }
 
@@ -58,8 +41,21 @@ struct Drawing {
     std::string feed(std::string_view bytes) {
         std::string out;
         for (const char c : bytes) {
-            for (const std::uint8_t b : gfx.feed(static_cast<std::uint8_t>(c))) {
-                out.push_back(static_cast<char>(b));
+            const auto b = static_cast<std::uint8_t>(c);
+            switch (gfx.feed(b)) {
+                case GraphicsParser::Step::Pass:
+                    out.push_back(c);
+                    break;
+                case GraphicsParser::Step::Held:
+                    break;
+                case GraphicsParser::Step::Line:
+                    if (carryOut()) break;
+                    [[fallthrough]];
+                case GraphicsParser::Step::Overlong:
+                    verdicts_.push_back({.pass = false, .line = text(gfx.line())});
+                    log.add(CommandLog::kFailDle, gfx.line());
+                    for (const std::uint8_t r : gfx.reject()) out.push_back(static_cast<char>(r));
+                    break;
             }
         }
         return out;
@@ -72,7 +68,7 @@ struct Drawing {
         }
     }
 
-    const std::vector<Verdict>& verdicts() const { return events.verdicts; }
+    const std::vector<Verdict>& verdicts() const { return verdicts_; }
 
     Pixel px(int x, int y) const { return layer.bitmap().at(x, y); }
     Pixel pen() const { return pixelFromColourRef(layer.penColour()); }
@@ -82,8 +78,25 @@ struct Drawing {
     CommandLog log;
     RecordingHost host;
     bool overlayVisible = false;
-    RecordingGraphicsEvents events{log, host, overlayVisible};
-    GraphicsParser gfx{layer, events};
+    GraphicsParser gfx;
+    GraphicsExecutor drawing{layer};
+
+  private:
+    static std::string text(std::span<const std::uint8_t> bytes) {
+        return {bytes.begin(), bytes.end()};
+    }
+    bool carryOut() {
+        const GraphicsResult result = drawing.execute(gfx.line());
+        if (!result.accepted) return false;
+        if (!result.reply.empty()) host.sendToDevice(result.reply);
+        verdicts_.push_back({.pass = true, .line = text(gfx.line())});
+        log.add(CommandLog::kPassDle, gfx.line());
+        overlayVisible = true;
+        gfx.accept();
+        return true;
+    }
+
+    std::vector<Verdict> verdicts_;
 };
 
 }  // namespace tarvik::gfxtest

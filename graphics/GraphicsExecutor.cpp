@@ -1,9 +1,11 @@
-#include "graphics/GraphicsParser.h"
+#include "graphics/GraphicsExecutor.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #include "graphics/GraphicsNumber.h"
+#include "graphics/GraphicsParser.h"
 
 namespace tarvik {
 
@@ -11,7 +13,7 @@ namespace {
 
 constexpr char kTab = '\t';
 
-using Params = std::array<int, GraphicsParser::kMaxParams>;
+using Params = std::array<int, GraphicsExecutor::kMaxParams>;
 
 struct Command {
     std::string_view word;  // the full word; a line may also give the letter alone
@@ -20,7 +22,7 @@ struct Command {
     void (*run)(Overlay&, const Params&);
 };
 
-// "?" has no drawing of its own: the parser answers it with the overlay's size.
+// "?" has no drawing of its own: the executor answers it with the overlay's size.
 constexpr Command kCommands[] = {
     {"CLEAR", 'C', 4, [](Overlay& g, const Params& p) { g.clear(p[0], p[1], p[2], p[3]); }},
     {"INK", 'I', 4, [](Overlay& g, const Params& p) { g.ink(p[0], p[1], p[2], p[3]); }},
@@ -76,29 +78,12 @@ std::string_view nextField(std::string_view& rest) {
 
 }  // namespace
 
-std::span<const std::uint8_t> GraphicsParser::collect(std::uint8_t b) {
-    if (swallowNextLf_ && b == kLf) {
-        swallowNextLf_ = false;
-        return {};
-    }
-    if (b == kDle) inCommand_ = true;
-    if (!inCommand_) {
-        one_ = b;
-        return {&one_, 1};
-    }
-    buf_[len_++] = b;
-    if (len_ > kMaxLine) return reject();
-    if (buf_[0] == kDle && b == kCr) {
-        if (!carryOut()) return reject();
-        accept();
-    }
-    return {};
-}
-
-bool GraphicsParser::carryOut() {
+GraphicsResult GraphicsExecutor::execute(std::span<const std::uint8_t> line) {
+    constexpr std::size_t kMaxLine = GraphicsParser::kMaxLine;
     char work[kMaxLine + 1];
-    std::string_view rest(work, normalise(buffer(), work));
-    if (rest.empty()) return false;
+    if (line.size() > kMaxLine) return {};
+    std::string_view rest(work, normalise(line, work));
+    if (rest.empty()) return {};
 
     // The word ends at the first TAB, or at a sign, which then opens the first parameter.
     const std::size_t end = rest.find_first_of("\t-+");
@@ -114,42 +99,24 @@ bool GraphicsParser::carryOut() {
         word[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
     }
     const Command* command = byWord({word, wordText.size()});
-    if (command == nullptr) return false;
+    if (command == nullptr) return {};
 
     Params params{};
     for (int i = 0; i < command->params; ++i) {
         const auto value = parseGraphicsNumber(nextField(rest));
-        if (!value) return false;
+        if (!value) return {};
         params[i] = *value;
     }
     // Whatever is left in `rest` is surplus and ignored.
 
     if (command->run != nullptr) {
         command->run(layer_, params);
-    } else {
-        char reply[32];
-        const int n =
-            std::snprintf(reply, sizeof reply, "%d, %d\r", layer_.width(), layer_.height());
-        events_.reply({reinterpret_cast<const std::uint8_t*>(reply), static_cast<std::size_t>(n)});
+        return {.accepted = true, .reply = {}};
     }
-    return true;
-}
-
-void GraphicsParser::accept() {
-    events_.commandAccepted(buffer().subspan(1, len_ - 2));
-    len_ = 0;
-    inCommand_ = false;
-    swallowNextLf_ = true;
-}
-
-std::span<const std::uint8_t> GraphicsParser::reject() {
-    events_.commandRejected(buffer().subspan(1, len_ - 2));
-    // The bytes stay in the buffer until the next byte arrives, which is as long as the
-    // caller may use them.
-    const std::span<const std::uint8_t> line = buffer();
-    len_ = 0;
-    inCommand_ = false;
-    return line;
+    char reply[32];
+    const int n = std::snprintf(reply, sizeof reply, "%d, %d\r", layer_.width(), layer_.height());
+    std::memcpy(reply_.data(), reply, static_cast<std::size_t>(n));
+    return {.accepted = true, .reply = {reply_.data(), static_cast<std::size_t>(n)}};
 }
 
 }  // namespace tarvik
