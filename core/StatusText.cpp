@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/Grid.h"
+#include "core/PastePace.h"
 
 namespace tarvik {
 
@@ -48,7 +49,7 @@ std::string pasteQueueText(std::int64_t size, std::int64_t pos) {
 }
 
 std::uint32_t pasteModeColour(std::uint32_t msSinceSync) {
-    return msSinceSync <= 500 ? 0x00FFFF : 0x00FF00;
+    return pastesByCharacter(msSinceSync) ? 0x00FFFF : 0x00FF00;
 }
 
 std::string mouseCellText(int col, int row) {

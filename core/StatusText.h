@@ -25,8 +25,8 @@ std::uint32_t ringFillColour(int percent);
 // "[000123]": bytes of the paste still to send, limited to 0..999999.
 std::string pasteQueueText(std::int64_t size, std::int64_t pos);
 
-// The paste marker's background, 0xRRGGBB: aqua while the host was heard from within the
-// last 500 ms (the paste goes a character at a time), lime otherwise (a line at a time).
+// The paste marker's background, 0xRRGGBB: aqua while the paste goes a character at a time
+// (pastesByCharacter), lime while it goes a line at a time.
 std::uint32_t pasteModeColour(std::uint32_t msSinceSync);
 
 // "(05,12)": the mouse cell limited to the screen; no cell yet (-1, -1) shows (01,01).

@@ -18,23 +18,12 @@
 
 #include "core/Clock.h"
 #include "core/SyntheticGlyphs.h"
+#include "terminal/RecordingEvents.h"
 #include "terminal/Terminal.h"
 
 namespace {
 
 using Bytes = std::span<const std::uint8_t>;
-
-class NullHost final : public tarvik::TerminalEvents {
-  public:
-    bool sendToDevice(Bytes bytes) override {
-        if (online) sent.insert(sent.end(), bytes.begin(), bytes.end());
-        return online;
-    }
-    void bell() override {}
-    void showMessage(const std::string&) override {}
-    bool online = true;
-    std::vector<std::uint8_t> sent;
-};
 
 void check(bool ok) {
     if (!ok) std::abort();
@@ -49,7 +38,7 @@ struct Road {
                                                          tarvik::SyntheticGlyphs(10, 18)};
         host.online = (config & 0x10) == 0;
         terminal = std::make_unique<tarvik::Terminal>(kFonts[config % 3], clock, host);
-        terminal->attributes().dimMode = static_cast<tarvik::DimMode>((config >> 2) % 3);
+        terminal->setDimMode(static_cast<tarvik::DimMode>((config >> 2) % 3));
         terminal->log().setVisible((config & 0x20) == 0);
         terminal->startUp();
     }
@@ -66,7 +55,7 @@ struct Road {
     }
 
     tarvik::FakeClock clock;
-    NullHost host;
+    tarvik::RecordingEvents host;
     std::unique_ptr<tarvik::Terminal> terminal;
 };
 

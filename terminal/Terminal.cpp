@@ -87,6 +87,26 @@ std::size_t Terminal::drainRound(std::size_t most, std::size_t limit) {
     return taken;
 }
 
+void Terminal::sequence(EscapeParser::Step step) {
+    if (!carryOut(step)) showRejected();
+}
+
+bool Terminal::carryOut(EscapeParser::Step step) {
+    bool accepted = false;
+    if (step == EscapeParser::Step::Csi) {
+        accepted = executor_.execute(parser_.csi());
+    } else if (step == EscapeParser::Step::Esc) {
+        accepted = executor_.execute(parser_.escFinal());
+    }
+    // Anything else (an overlong sequence) is rejected as it is.
+    if (!accepted) return false;
+    if (const auto reply = executor_.reply(); !reply.empty()) events_.sendToDevice(reply);
+    log_.add(CommandLog::kPassEsc, parser_.body());
+    parser_.accept();
+    ticks_.lastSyncTick = draining_ ? drainNow_ : clock_.ticks();
+    return true;
+}
+
 void Terminal::showRejected() {
     log_.add(CommandLog::kFailEsc, parser_.body());
     for (std::uint8_t e : parser_.reject()) graphicsStage(e);

@@ -94,6 +94,14 @@ class Terminal {
     // One byte through the road, as the drain would take it.
     void feed(std::uint8_t b) { parser_.advance({&b, 1}, 1, *this); }
 
+    // The default text colour, 1..7 (the "DefaultFG" setting), which the pen takes at once.
+    void setDefaultColour(int index) {
+        attrs_.defaultFg = index;
+        attrs_.currentFg = index;
+    }
+    // How the dim rendition is drawn (the "DimOption" setting).
+    void setDimMode(DimMode mode) { attrs_.dimMode = mode; }
+
     // A byte shown without passing the road (a key typed while offline).
     void showLocally(std::uint8_t b) { screen_.put(b); }
 
@@ -152,11 +160,9 @@ class Terminal {
         }
     }
     // A finished sequence: carried out, or rejected and its bytes on through the graphics
-    // filter as text. Rejection is rare and kept out of the line, whose registers it
-    // would otherwise claim.
-    void sequence(EscapeParser::Step step) {
-        if (!carryOut(step)) showRejected();
-    }
+    // filter as text. Out of the line that shows text, whose registers it would otherwise
+    // claim.
+    [[gnu::noinline]] void sequence(EscapeParser::Step step);
     // The graphics filter, for a byte the escape filter let through.
     void graphicsStage(std::uint8_t b) {
         switch (graphics_.feed(b)) {
@@ -185,21 +191,7 @@ class Terminal {
     // drain's clock reading (or now, outside a drain) as the sync tick, for an accepted
     // sequence is a sign that the host and the terminal agree. False when the executor
     // refused it.
-    bool carryOut(EscapeParser::Step step) {
-        bool accepted = false;
-        if (step == EscapeParser::Step::Csi) {
-            accepted = executor_.execute(parser_.csi());
-        } else if (step == EscapeParser::Step::Esc) {
-            accepted = executor_.execute(parser_.escFinal());
-        }
-        // Anything else (an overlong sequence) is rejected as it is.
-        if (!accepted) return false;
-        if (const auto reply = executor_.reply(); !reply.empty()) events_.sendToDevice(reply);
-        log_.add(CommandLog::kPassEsc, parser_.body());
-        parser_.accept();
-        ticks_.lastSyncTick = draining_ ? drainNow_ : clock_.ticks();
-        return true;
-    }
+    bool carryOut(EscapeParser::Step step);
     // The sequence the executor refused: logged, and its bytes on through the graphics
     // filter.
     [[gnu::noinline]] void showRejected();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/PastePace.h"
 #include "transfer/PasteText.h"
 
 namespace tarvik {
@@ -33,7 +34,7 @@ PasteStepResult PasteSender::step(std::uint32_t lastRxTick, std::uint32_t lastSy
         result.syncTick = now;
     }
     const std::uint32_t msSinceRx = now - lastRxTick;
-    if (now - lastSyncTick <= kCharModeWindowMs) {
+    if (pastesByCharacter(now - lastSyncTick)) {
         charStep(msSinceRx);
     } else {
         lineStep(msSinceRx);

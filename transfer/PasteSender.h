@@ -47,8 +47,6 @@ class PasteSender {
     static constexpr int kCharMs = 15;
     static constexpr int kAfterLineMs = 330;
     static constexpr int kLineMs = 35;
-    // Character mode while an escape sequence was recognised within this many ms.
-    static constexpr std::uint32_t kCharModeWindowMs = 500;
     // Silence the host keeps before the next line, in each mode.
     static constexpr std::uint32_t kCharSilenceMs = 300;
     static constexpr std::uint32_t kLineSilenceMs = 30;

@@ -10,6 +10,7 @@
 
 #include "core/Clock.h"
 #include "core/SyntheticGlyphs.h"
+#include "terminal/RecordingEvents.h"
 #include "terminal/Terminal.h"
 
 struct VTerm;
@@ -20,12 +21,10 @@ namespace tarvik::bench {
 // The largest piece one read step can leave in an empty ring.
 inline constexpr std::size_t kChunkBytes = 65535;
 
-// A host with no link: writes go nowhere, tones and messages are skipped.
-class NullHost final : public TerminalEvents {
-  public:
-    bool sendToDevice(std::span<const std::uint8_t>) override { return false; }
-    void bell() override {}
-    void showMessage(const std::string&) override {}
+// A host with no link: writes go nowhere (the streams make none), tones and messages are
+// only counted.
+struct NullHost : RecordingEvents {
+    NullHost() { online = false; }
 };
 
 // What one 45 ms drain tick receives from the fastest line the connect dialog offers,

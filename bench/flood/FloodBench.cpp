@@ -30,6 +30,7 @@
 #include "core/CaptureSink.h"
 #include "core/Clock.h"
 #include "core/SyntheticGlyphs.h"
+#include "terminal/RecordingEvents.h"
 #include "terminal/Terminal.h"
 #include "ui/app/Program.h"
 
@@ -57,11 +58,8 @@ class HashSink : public CaptureSink {
     std::uint64_t count = 0;
 };
 
-class QuietHost : public TerminalEvents {
-  public:
-    bool sendToDevice(std::span<const std::uint8_t>) override { return false; }
-    void bell() override {}
-    void showMessage(const std::string&) override {}
+struct QuietHost : RecordingEvents {
+    QuietHost() { online = false; }
 };
 
 // The bytes through a terminal with no window: what is shown, and how long it took.

@@ -83,8 +83,7 @@ TEST_F(EscapeTest, ReverseVideoTextAndErase) {
 }
 
 TEST_F(EscapeTest, DefaultForegroundFollowsTheSetting) {
-    a().defaultFg = 2;
-    a().currentFg = 2;
+    terminal->setDefaultColour(2);
     feed(esc("[31m") + esc("[39m"));
     EXPECT_EQ(a().currentFg, 2);
     feed(esc("[31m") + esc("[m") + "g");

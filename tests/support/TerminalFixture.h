@@ -14,28 +14,17 @@
 
 #include "core/Clock.h"
 #include "core/SyntheticGlyphs.h"
+#include "terminal/RecordingEvents.h"
 #include "terminal/Terminal.h"
 
 namespace tarvik::testing {
 
-class RecordingHost : public TerminalEvents, public CaptureSink {
+// The recording events, and a capture sink that keeps every shown byte.
+class RecordingHost : public RecordingEvents, public CaptureSink {
   public:
-    bool sendToDevice(std::span<const std::uint8_t> bytes) override {
-        writes.emplace_back(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        if (!online) return false;
-        sent.append(writes.back());
-        return true;
-    }
-    void bell() override { ++bells; }
-    void showMessage(const std::string& text) override { messages.push_back(text); }
     void put(std::uint8_t b) override { captured.push_back(static_cast<char>(b)); }
 
-    bool online = true;
-    std::vector<std::string> writes;  // one entry per write, sent or not
-    std::string sent;                 // what went out, run together
     std::string captured;
-    int bells = 0;
-    std::vector<std::string> messages;
 };
 
 // A table case's name as a test name: its words run together, each capitalised

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/Clock.h"
-#include "tools/replay/ReplayHost.h"
+#include "terminal/RecordingEvents.h"
 #include "tools/replay/ReplayOutput.h"
 #include "tools/replay/ReplayReport.h"
 #include "transfer/CaptureFile.h"
@@ -121,12 +121,13 @@ int runReplay(const ReplayOptions& options, ReplayInput& input, std::ostream& er
         return 1;
     }
     FakeClock clock;
-    ReplayHost host(!options.offline, err);
+    // What the terminal sends is kept for the report; messages go to the error stream.
+    RecordingEvents host;
+    host.online = !options.offline;
+    host.messageStream = &err;
     Terminal terminal(*glyphs, clock, host);
-    Attributes& attrs = terminal.attributes();
-    attrs.defaultFg = options.fg;
-    attrs.currentFg = options.fg;
-    attrs.dimMode = static_cast<DimMode>(options.dim);
+    terminal.setDefaultColour(options.fg);
+    terminal.setDimMode(static_cast<DimMode>(options.dim));
     terminal.startUp();
     terminal.log().setVisible(!options.noLog);
 
@@ -141,9 +142,8 @@ int runReplay(const ReplayOptions& options, ReplayInput& input, std::ostream& er
     const bool gfxOk = writePicture(options.gfxPng, png, why, err);
     if (!textOk || !gfxOk) return 1;
 
-    const std::string report = options.json
-                                   ? reportJson(terminal, host.sent(), host.sentTotal()) + '\n'
-                                   : readableScreen(terminal);
+    const std::string report = options.json ? reportJson(terminal, host.sent, host.sentTotal) + '\n'
+                                            : readableScreen(terminal);
     if (const std::string failure = writeStandardOutput(report); !failure.empty()) {
         err << "tarvik-replay: cannot write standard output: " << failure << '\n';
         return 1;

@@ -29,10 +29,8 @@ Session::Session(const StartupSettings& startup, UiServices& services, const Clo
       link_(clock, static_cast<LinkEvents&>(*this)),
       paste_(clock, static_cast<PasteLink&>(*this), pasteTimerOf_),
       presetFontSize_(startup.fontSize) {
-    Attributes& attributes = terminal_->attributes();
-    attributes.defaultFg = startup.defaultFg;
-    attributes.currentFg = startup.defaultFg;
-    attributes.dimMode = static_cast<DimMode>(startup.dimMode);
+    terminal_->setDefaultColour(startup.defaultFg);
+    terminal_->setDimMode(static_cast<DimMode>(startup.dimMode));
     terminal_->startUp();
     unplugWatch_ = std::make_unique<UnplugWatch>(link_);
 

@@ -67,14 +67,12 @@ void TerminalActions::setManualFont() {
 }
 
 void TerminalActions::setDefaultColour(int index) {
-    Attributes& attributes = session_.terminal().attributes();
-    attributes.defaultFg = index;
-    attributes.currentFg = index;
+    session_.terminal().setDefaultColour(index);
     settings_.saveDefaultColour(index);
 }
 
 void TerminalActions::setDimMode(DimMode mode) {
-    session_.terminal().attributes().dimMode = mode;
+    session_.terminal().setDimMode(mode);
     settings_.saveDimMode(static_cast<int>(mode));
 }
 
