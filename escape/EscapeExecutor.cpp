@@ -19,27 +19,27 @@ constexpr std::array<Handler, 256> byFinal(const std::pair<char, Handler> (&entr
 using E = EscapeExecutor;
 
 const std::array<E::CsiHandler, 256> E::kCsiHandlers = byFinal<E::CsiHandler>({
-    {'A', [](E& e, const Csi& c) { return e.cursorUp(c); }},
-    {'B', [](E& e, const Csi& c) { return e.cursorDown(c); }},
-    {'C', [](E& e, const Csi& c) { return e.cursorForward(c); }},
-    {'D', [](E& e, const Csi& c) { return e.cursorBack(c); }},
-    {'H', [](E& e, const Csi& c) { return e.cursorPosition(c); }},
-    {'f', [](E& e, const Csi& c) { return e.cursorPosition(c); }},
-    {'J', [](E& e, const Csi& c) { return e.eraseInDisplay(c); }},
-    {'K', [](E& e, const Csi& c) { return e.eraseInLine(c); }},
-    {'h', [](E& e, const Csi& c) { return e.setMode(c); }},
-    {'l', [](E& e, const Csi& c) { return e.resetMode(c); }},
-    {'m', [](E& e, const Csi& c) { return e.setGraphicRendition(c); }},
-    {'n', [](E& e, const Csi& c) { return e.deviceStatusReport(c); }},
-    {'r', [](E& e, const Csi& c) { return e.setScrollRegion(c); }},
+    {'A', [](E& e, const Csi& c) { return e.cursorUp(c); }},             // CUU
+    {'B', [](E& e, const Csi& c) { return e.cursorDown(c); }},           // CUD
+    {'C', [](E& e, const Csi& c) { return e.cursorForward(c); }},        // CUF
+    {'D', [](E& e, const Csi& c) { return e.cursorBack(c); }},           // CUB
+    {'H', [](E& e, const Csi& c) { return e.cursorPosition(c); }},       // CUP
+    {'f', [](E& e, const Csi& c) { return e.cursorPosition(c); }},       // HVP
+    {'J', [](E& e, const Csi& c) { return e.eraseInDisplay(c); }},       // ED
+    {'K', [](E& e, const Csi& c) { return e.eraseInLine(c); }},          // EL
+    {'h', [](E& e, const Csi& c) { return e.privateMode(c, true); }},    // DECSET
+    {'l', [](E& e, const Csi& c) { return e.privateMode(c, false); }},   // DECRST
+    {'m', [](E& e, const Csi& c) { return e.setGraphicRendition(c); }},  // SGR
+    {'n', [](E& e, const Csi& c) { return e.deviceStatusReport(c); }},   // DSR
+    {'r', [](E& e, const Csi& c) { return e.setScrollRegion(c); }},      // DECSTBM
 });
 
 const std::array<E::EscHandler, 256> E::kEscHandlers = byFinal<E::EscHandler>({
-    {'7', [](E& e) { return e.saveCursor(); }},
-    {'8', [](E& e) { return e.restoreCursor(); }},
-    {'D', [](E& e) { return e.index(); }},
-    {'E', [](E& e) { return e.nextLine(); }},
-    {'M', [](E& e) { return e.reverseIndex(); }},
+    {'7', [](E& e) { return e.saveCursor(); }},     // DECSC
+    {'8', [](E& e) { return e.restoreCursor(); }},  // DECRC
+    {'D', [](E& e) { return e.index(); }},          // IND
+    {'E', [](E& e) { return e.nextLine(); }},       // NEL
+    {'M', [](E& e) { return e.reverseIndex(); }},   // RI
 });
 
 std::optional<std::int64_t> EscapeExecutor::count(const Csi& csi) {
@@ -63,6 +63,7 @@ void EscapeExecutor::moveCursor(std::optional<std::int64_t> col, std::optional<s
     screen_.setCursor(onGrid(col, kCols), onGrid(row, kRows));
 }
 
+// CUU: cursor up, CSI Pn A.
 bool EscapeExecutor::cursorUp(const Csi& csi) {
     const auto n = count(csi);
     if (!n) return false;
@@ -73,6 +74,7 @@ bool EscapeExecutor::cursorUp(const Csi& csi) {
     return true;
 }
 
+// CUD: cursor down, CSI Pn B.
 bool EscapeExecutor::cursorDown(const Csi& csi) {
     const auto n = count(csi);
     if (!n) return false;
@@ -82,6 +84,7 @@ bool EscapeExecutor::cursorDown(const Csi& csi) {
     return true;
 }
 
+// CUF: cursor forward (right), CSI Pn C.
 bool EscapeExecutor::cursorForward(const Csi& csi) {
     const auto n = count(csi);
     if (!n) return false;
@@ -89,6 +92,7 @@ bool EscapeExecutor::cursorForward(const Csi& csi) {
     return true;
 }
 
+// CUB: cursor back (left), CSI Pn D.
 bool EscapeExecutor::cursorBack(const Csi& csi) {
     const auto n = count(csi);
     if (!n) return false;
@@ -96,6 +100,7 @@ bool EscapeExecutor::cursorBack(const Csi& csi) {
     return true;
 }
 
+// CUP and HVP: cursor position, CSI Pr ; Pc H and CSI Pr ; Pc f.
 bool EscapeExecutor::cursorPosition(const Csi& csi) {
     const int fields = csi.marker != 0 ? -1 : csi.params.count();
     if (fields < 0 || fields >= 3) return false;
@@ -105,6 +110,7 @@ bool EscapeExecutor::cursorPosition(const Csi& csi) {
     return true;
 }
 
+// ED: erase in display, CSI Ps J (0 below, 1 above, 2 all).
 bool EscapeExecutor::eraseInDisplay(const Csi& csi) {
     const auto m = mode(csi);
     const int r = screen_.cursorRow();
@@ -123,6 +129,7 @@ bool EscapeExecutor::eraseInDisplay(const Csi& csi) {
     return true;
 }
 
+// EL: erase in line, CSI Ps K (0 right, 1 left, 2 all).
 bool EscapeExecutor::eraseInLine(const Csi& csi) {
     const auto m = mode(csi);
     const int r = screen_.cursorRow();
@@ -139,32 +146,24 @@ bool EscapeExecutor::eraseInLine(const Csi& csi) {
     return true;
 }
 
-bool EscapeExecutor::setMode(const Csi& csi) {
+// DECSET and DECRST: set and reset a private mode, CSI ? Pm h and CSI ? Pm l. Mode 9 is
+// mouse reporting; 1006 (SGR) and 1015 (urxvt) pick its encoding, and resetting either
+// goes back to the first one (X10).
+bool EscapeExecutor::privateMode(const Csi& csi, bool set) {
     if (csi.marker != '?') return false;
     if (csi.text == "9") {
-        mouseReporting_ = true;
+        mouseReporting_ = set;
     } else if (csi.text == "1006") {
-        mouseEncoding_ = MouseEncoding::Sgr;
+        mouseEncoding_ = set ? MouseEncoding::Sgr : MouseEncoding::X10;
     } else if (csi.text == "1015") {
-        mouseEncoding_ = MouseEncoding::Urxvt;
+        mouseEncoding_ = set ? MouseEncoding::Urxvt : MouseEncoding::X10;
     } else {
         return false;
     }
     return true;
 }
 
-bool EscapeExecutor::resetMode(const Csi& csi) {
-    if (csi.marker != '?') return false;
-    if (csi.text == "9") {
-        mouseReporting_ = false;
-    } else if (csi.text == "1006" || csi.text == "1015") {
-        mouseEncoding_ = MouseEncoding::X10;
-    } else {
-        return false;
-    }
-    return true;
-}
-
+// SGR: select graphic rendition, CSI Pm m.
 bool EscapeExecutor::setGraphicRendition(const Csi& csi) {
     if (csi.marker != 0) return false;
     const int fields = csi.params.count();
@@ -175,6 +174,7 @@ bool EscapeExecutor::setGraphicRendition(const Csi& csi) {
     return true;
 }
 
+// DSR: device status report, CSI 6 n; answered with CPR, CSI Pr ; Pc R.
 bool EscapeExecutor::deviceStatusReport(const Csi& csi) {
     if (mode(csi) != 6) return false;
     reportCursorPosition();
@@ -188,6 +188,7 @@ void EscapeExecutor::reportCursorPosition() {
     replyLen_ = static_cast<std::size_t>(len);
 }
 
+// DECSTBM: set top and bottom margins, CSI Pt ; Pb r.
 bool EscapeExecutor::setScrollRegion(const Csi& csi) {
     const int fields = csi.marker != 0 ? -1 : csi.params.count();
     if (fields == 0) {
@@ -204,12 +205,14 @@ bool EscapeExecutor::setScrollRegion(const Csi& csi) {
     return true;
 }
 
+// DECSC: save cursor, ESC 7.
 bool EscapeExecutor::saveCursor() {
     savedCursor_ = {screen_.cursorCol(), screen_.cursorRow(), attrs_.currentFg, attrs_.currentBg,
                     attrs_.styleFlags,   attrs_.dim,          attrs_.reverse};
     return true;
 }
 
+// DECRC: restore cursor, ESC 8.
 bool EscapeExecutor::restoreCursor() {
     // A save is restored once; a restore with nothing saved changes nothing.
     if (savedCursor_.col <= 0 || savedCursor_.row <= 0) return true;
@@ -228,6 +231,7 @@ void EscapeExecutor::scrollRegion(int dir) {
     screen_.scroll(1, screen_.marginTop(), kCols, screen_.marginBottom(), dir);
 }
 
+// IND: index, ESC D.
 bool EscapeExecutor::index() {
     if (screen_.cursorRow() < screen_.marginBottom()) {
         screen_.setCursor(TextScreen::kKeep, screen_.cursorRow() + 1);
@@ -237,6 +241,7 @@ bool EscapeExecutor::index() {
     return true;
 }
 
+// NEL: next line, ESC E.
 bool EscapeExecutor::nextLine() {
     if (screen_.cursorRow() < screen_.marginBottom()) {
         screen_.setCursor(1, screen_.cursorRow() + 1);
@@ -247,6 +252,7 @@ bool EscapeExecutor::nextLine() {
     return true;
 }
 
+// RI: reverse index, ESC M.
 bool EscapeExecutor::reverseIndex() {
     if (screen_.cursorRow() > screen_.marginTop()) {
         screen_.setCursor(TextScreen::kKeep, screen_.cursorRow() - 1);

@@ -70,8 +70,7 @@ class EscapeExecutor {
     bool cursorPosition(const Csi& csi);
     bool eraseInDisplay(const Csi& csi);
     bool eraseInLine(const Csi& csi);
-    bool setMode(const Csi& csi);
-    bool resetMode(const Csi& csi);
+    bool privateMode(const Csi& csi, bool set);
     bool setGraphicRendition(const Csi& csi);
     bool deviceStatusReport(const Csi& csi);
     bool setScrollRegion(const Csi& csi);
