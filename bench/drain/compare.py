@@ -3,8 +3,8 @@
 
     bench/drain/compare.py BEFORE/drain_bench AFTER/drain_bench [ROUNDS] [FILTER]
 
-Runs the two programs in turn, A B A B ..., ROUNDS times each (default 9), one repetition
-a run, and prints per stream the median MiB/s of Tarvik and of libvterm in each build,
+Runs the two programs in turn, A B B A A B ..., ROUNDS times each (default 9), one
+repetition a run, and prints per stream the median MiB/s of Tarvik and of libvterm in each build,
 the median of each run's own ratio Tarvik / libvterm, and how the after ratio compares
 with the before one. The ratio is taken inside one process, so a machine that speeds up
 or slows down between runs moves it less than the raw rates. The load average is printed
@@ -38,9 +38,11 @@ def main():
     pattern = sys.argv[4] if len(sys.argv) > 4 else "^BM_(Tarvik|Libvterm)/"
     print("load average before: %.2f %.2f %.2f" % os.getloadavg())
     results = [[], []]
-    for _ in range(rounds):
-        for side, program in enumerate(programs):
-            results[side].append(run(program, pattern))
+    # A B, then B A: whichever goes first in a pair gains or loses the same in every other
+    # pair, so the order cancels out.
+    for i in range(rounds):
+        for side in ((0, 1) if i % 2 == 0 else (1, 0)):
+            results[side].append(run(programs[side], pattern))
     print("load average after:  %.2f %.2f %.2f" % os.getloadavg())
 
     streams = sorted({n.partition("/")[2] for n in results[0][0] if n.startswith("BM_Tarvik/")})
