@@ -50,7 +50,7 @@ std::string writeAll(int fd, std::string_view bytes) {
 std::string writeFileWhole(const std::string& path, std::string_view bytes) {
     const int fd = openFileForWriting(path);
     if (fd < 0) return systemError();
-    const std::string written = writeAll(fd, bytes);
+    std::string written = writeAll(fd, bytes);
     // A file system that keeps writes back may say only now that they failed.
     const bool closed = ::close(fd) == 0;
     if (!written.empty()) return written;
@@ -58,7 +58,7 @@ std::string writeFileWhole(const std::string& path, std::string_view bytes) {
 }
 
 std::string writeStandardOutput(std::string_view bytes) {
-    const std::string written = writeAll(STDOUT_FILENO, bytes);
+    std::string written = writeAll(STDOUT_FILENO, bytes);
     const bool closed = ::close(STDOUT_FILENO) == 0;
     if (!written.empty()) return written;
     return closed ? std::string() : systemError();
