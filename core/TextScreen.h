@@ -108,6 +108,33 @@ class TextScreen {
         if (capture_ != nullptr) capture_->put(b);
     }
 
+    // putPrintable for a run of such bytes, as one call shows a run of text: the
+    // rendition's colours and glyph table are looked up once for the run (nothing in it
+    // changes them) and the cursor is kept in a register between characters.
+    void putText(std::span<const std::uint8_t> run) {
+        if (run.empty()) return;
+        const CellColours c = attrs_.cellColours();
+        const std::array<const std::uint32_t*, 256>& masks = glyphTable_[glyphVariant(c.style)];
+        const Pixel ink = kPalette[c.textIndex];
+        const Pixel back = kPalette[c.backIndex];
+        int col = cursorCol_;
+        for (const std::uint8_t b : run) {
+            if (col > kCols) {
+                cursorCol_ = 1;
+                lineFeed();
+                col = 1;
+            }
+            const int row = cursorRow_;
+            layer_.drawGlyph(col - 1, row - 1, masks[b], ink, back);
+            grid_[(row - 1) * kCols + (col - 1)] = b;
+            ++col;
+            if (capture_ != nullptr) capture_->put(b);
+        }
+        cursorCol_ = col;
+        lastShownChar_ = run.back();
+        cursorDirty_ = true;
+    }
+
     static constexpr std::uint8_t kBackspace = 8;
     static constexpr std::uint8_t kTab = 9;
     static constexpr std::uint8_t kLineFeed = 10;

@@ -148,7 +148,7 @@ class Terminal {
     void text(std::span<const std::uint8_t> run) {
         std::size_t i = 0;
         while (i < run.size() && graphics_.inCommand()) graphicsStage(run[i++]);
-        for (; i < run.size(); ++i) screen_.putPrintable(run[i]);
+        screen_.putText(run.subspan(i));
     }
     // A control byte outside any sequence: the graphics filter's when it takes it, else
     // on to the answer or the screen.
