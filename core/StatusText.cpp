@@ -28,6 +28,12 @@ std::string elapsedText(std::uint32_t ms) {
     return ">1min";
 }
 
+std::uint32_t msUntilElapsedTextChanges(std::uint32_t ms) {
+    if (ms < 1000) return 1;
+    if (ms < 60999) return std::min<std::uint32_t>((ms / 100 + 1) * 100, 60999) - ms;
+    return 0u - ms;  // the count wraps round to 0 ms
+}
+
 std::string cursorStatusText(std::uint8_t lastShown, int row, int col, std::uint8_t lastKey) {
     return format("%.2X  row=%.2d  col=%.2d  key=%.2X", lastShown, row, col, lastKey);
 }
@@ -50,6 +56,10 @@ std::string pasteQueueText(std::int64_t size, std::int64_t pos) {
 
 std::uint32_t pasteModeColour(std::uint32_t msSinceSync) {
     return pastesByCharacter(msSinceSync) ? 0x00FFFF : 0x00FF00;
+}
+
+std::uint32_t msUntilPasteModeColourChanges(std::uint32_t msSinceSync) {
+    return msSinceSync <= 500 ? 501 - msSinceSync : 0u - msSinceSync;
 }
 
 std::string mouseCellText(int col, int row) {

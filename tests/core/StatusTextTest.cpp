@@ -14,6 +14,36 @@ TEST(StatusText, ElapsedTimeCutsDigitsOutWithoutRounding) {
     for (const auto& [ms, text] : cases) EXPECT_EQ(elapsedText(ms), text) << ms;
 }
 
+// The status line wakes when a text or colour is next due to change: that moment must be
+// the first one at which the text itself differs, never one before it and never one after.
+TEST(StatusText, TheNextChangeIsTheFirstMomentTheTextOrColourDiffers) {
+    const std::uint32_t durations[] = {0,     1,     998,       999,         1000,       1001,
+                                       1099,  1100,  12345,     60899,       60900,      60998,
+                                       60999, 61000, 86400000u, 4294967294u, 4294967295u};
+    for (const std::uint32_t d : durations) {
+        SCOPED_TRACE(d);
+        const std::uint32_t n = msUntilElapsedTextChanges(d);
+        ASSERT_GT(n, 0u);
+        EXPECT_EQ(elapsedText(d + n - 1), elapsedText(d));
+        EXPECT_NE(elapsedText(d + n), elapsedText(d));
+        const std::uint32_t c = msUntilPasteModeColourChanges(d);
+        ASSERT_GT(c, 0u);
+        EXPECT_EQ(pasteModeColour(d + c - 1), pasteModeColour(d));
+        EXPECT_NE(pasteModeColour(d + c), pasteModeColour(d));
+        // As a tick: at the counter's wrap the phase stays (2^32 is no whole number of
+        // seconds), so a wake there is early by one phase, never late.
+        const std::uint32_t b = msUntilBlinkPhaseTurns(d);
+        ASSERT_GT(b, 0u);
+        EXPECT_EQ(blinkPhase(d + b - 1), blinkPhase(d));
+        if (d + b > d) {
+            EXPECT_NE(blinkPhase(d + b), blinkPhase(d));
+        }
+    }
+    EXPECT_EQ(msUntilElapsedTextChanges(1050), 50u);
+    EXPECT_EQ(msUntilElapsedTextChanges(60950), 49u) << "60.9s turns to >1min at 60,999 ms";
+    EXPECT_EQ(msUntilBlinkPhaseTurns(1499), 1u);
+}
+
 TEST(StatusText, LabelFormats) {
     EXPECT_EQ(cursorStatusText(0x41, 5, 81, 0x0D), "41  row=05  col=81  key=0D");
     EXPECT_EQ(cursorStatusText(0xFF, 24, 1, 0xab), "FF  row=24  col=01  key=AB");

@@ -1,7 +1,11 @@
 #include "ui/session/Session.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QThread>
+#include <algorithm>
 
+#include "core/StatusText.h"
 #include "serial/UnplugWatch.h"
 #include "transfer/FileMessages.h"
 #include "ui/platform/DeviceChangeMonitor.h"
@@ -34,8 +38,9 @@ Session::Session(const StartupSettings& startup, UiServices& services, const Clo
     terminal_->startUp();
     unplugWatch_ = std::make_unique<UnplugWatch>(link_);
 
-    setUpTimer(pollTimer_, "pollTimer", 15);
-    setUpTimer(drainTimer_, "drainTimer", 45);
+    setUpTimer(pollTimer_, "pollTimer", kPollMs);
+    pollTimer_.setSingleShot(true);
+    setUpTimer(drainTimer_, "drainTimer", kDrainMs);
     setUpTimer(pasteTimer_, "pasteTimer", 100);
     setUpTimer(settleTimer_, "settleTimer", 1000);
     settleTimer_.setSingleShot(true);
@@ -43,7 +48,13 @@ Session::Session(const StartupSettings& startup, UiServices& services, const Clo
     drainAgainTimer_.setSingleShot(true);
     connect(&pollTimer_, &QTimer::timeout, this, &Session::onPollTick);
     connect(&drainTimer_, &QTimer::timeout, this, &Session::onDrainTick);
-    connect(&drainAgainTimer_, &QTimer::timeout, this, &Session::drainStep);
+    connect(&drainAgainTimer_, &QTimer::timeout, this, [this] {
+        if (arrivalDue_) {
+            drainArrived();
+        } else {
+            drainStep();
+        }
+    });
     connect(&pasteTimer_, &QTimer::timeout, this, &Session::onPasteTick);
     connect(&settleTimer_, &QTimer::timeout, this, &Session::onDevicesSettled);
 
@@ -52,11 +63,16 @@ Session::Session(const StartupSettings& startup, UiServices& services, const Clo
         connect(deviceMonitor_, &DeviceChangeMonitor::deviceChanged, this,
                 &Session::onDeviceChanged);
     }
+    running_ = options.startTimers;
     watchInput_ = options.startTimers;
-    if (options.startTimers) startTimers();
+    if (options.startTimers) {
+        QCoreApplication::instance()->installEventFilter(this);
+        startTimers();
+    }
 }
 
 Session::~Session() {
+    if (running_) QCoreApplication::instance()->removeEventFilter(this);
     // The watches use the link: they stop before the port closes.
     portWatch_.reset();
     writeWatch_.reset();
@@ -66,8 +82,29 @@ Session::~Session() {
 
 void Session::startTimers() {
     pollTimer_.start();
-    drainTimer_.start();
     pasteTimer_.start();
+}
+
+void Session::showChanges() {
+    emit layersDue();
+    statusSoon();
+}
+
+bool Session::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+            statusSoon();
+            break;
+        default:
+            break;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void Session::setCellFont(std::unique_ptr<GlyphAtlas> atlas, int presetSize) {
@@ -88,39 +125,89 @@ void Session::setCellFont(std::unique_ptr<GlyphAtlas> atlas, int presetSize) {
 void Session::onPollTick() {
     emit statusDue();
     reconnectStep();
-    drainSoonIfFull(readStep(link_, terminal_->ring()));
+    const bool wasEmpty = terminal_->ring().empty();
+    received(readStep(link_, terminal_->ring()), wasEmpty);
     link_.writeStep();
-    link_.breakStep(pollTimer_.interval());
+    link_.breakStep(kPollMs);
+    watchStalled_ = false;
     watchPort();
     emit layersDue();
+    scheduleStatus();
 }
 
 void Session::onDrainTick() {
-    // A drain already due once the event loop has been served stands for this tick: two
-    // drains back to back would keep the window from its events for twice the budget.
+    // A drain already due stands for this tick: two drains back to back would keep the
+    // window from its events for twice the budget.
     if (drainAgainTimer_.isActive()) return;
     drainStep();
 }
 
 void Session::drainStep() {
+    arrivalDue_ = false;
+    drainAgainTimer_.stop();
     // Nothing can be sent while the port is checked, so an ENQ or a cursor report asked
     // for then would go unanswered: the bytes wait in the ring until the check is over.
     const bool moreWaiting = link_.linkState() != LinkState::Checking && terminal_->drain(this);
     noteCaptureFailure();
+    lastDrainTick_ = clock_.ticks();
+    drainedOnce_ = true;
     watchPort();
     emit layersDue();
+    statusSoon();
+    if (!running_) return;
     // Under a flood every drain spends its whole budget, and the event loop needs only a
     // little of the rest of the period for the repaint just asked for, the keys, menus and
     // the other timers. A zero timer comes due only after those have been served, so the
     // next drain follows them at once instead of leaving the window idle until the next
     // tick. Only the running program does this; tests drive the ticks themselves.
-    if (moreWaiting && drainTimer_.isActive()) drainAgainTimer_.start();
+    if (moreWaiting) {
+        drainDueIn(0, false);
+    } else if (terminal_->ring().empty()) {
+        // Nothing left to drain: the tick sleeps until bytes or a message come.
+        drainTimer_.stop();
+    } else {
+        keepDrainTicking();
+    }
 }
 
-void Session::drainSoonIfFull(std::size_t got) {
-    // A read that filled the ring means the device is ahead of the drain and more waits in
-    // the driver: the drain need not idle until its tick either.
-    if (got > 0 && terminal_->ring().full() && drainTimer_.isActive()) drainAgainTimer_.start();
+void Session::drainArrived() {
+    drainStep();
+    // The cursor block and the status line move with what was drawn, in the same repaint.
+    emit statusDue();
+    scheduleStatus();
+}
+
+void Session::received(std::size_t got, bool ringWasEmpty) {
+    if (got == 0) return;
+    statusSoon();  // the age of the last byte
+    if (terminal_->ring().full()) {
+        // The device is ahead of the drain and more waits in the driver: the drain need
+        // not idle until its tick either.
+        drainDueIn(0, false);
+        keepDrainTicking();
+        return;
+    }
+    if (ringWasEmpty && !drainAgainTimer_.isActive()) {
+        // A key's echo, a prompt: shown at once, unless a drain ran a moment ago, in which
+        // case they wait for the rest of the spacing, and what else comes meanwhile with them.
+        const std::uint32_t since = clock_.ticksSince(lastDrainTick_);
+        if (!drainedOnce_ || since >= kDrainSpacingMs) {
+            drainArrived();
+            return;
+        }
+        drainDueIn(static_cast<int>(kDrainSpacingMs - since), true);
+    }
+    keepDrainTicking();
+}
+
+void Session::drainDueIn(int delayMs, bool arrival) {
+    if (!running_) return;
+    arrivalDue_ = arrival;
+    drainAgainTimer_.start(delayMs);
+}
+
+void Session::keepDrainTicking() {
+    if (running_ && !drainTimer_.isActive()) drainTimer_.start();
 }
 
 std::size_t Session::refill(ReceiveRing& ring) {
@@ -131,17 +218,19 @@ void Session::onPortReadable() {
     if (link_.linkState() != LinkState::Online) {
         // Checking, or closed under the watch: the poll tick settles which.
         if (portWatch_) portWatch_->setEnabled(false);
+        statusSoon();
         return;
     }
+    const bool wasEmpty = terminal_->ring().empty();
     const std::size_t got = readStep(link_, terminal_->ring());
-    drainSoonIfFull(got);
-    // A port that only trickles is left to the poll tick, which takes what came meanwhile
-    // in one read: waking for every few bytes would cost more than showing them. The
-    // watch pauses, too, while the ring is full. A read that failed closed the port, and
-    // the watch went with it.
-    if (portWatch_ && (got < kTrickleBytes || terminal_->ring().full())) {
-        portWatch_->setEnabled(false);
+    // A signal that brings nothing (a line hung up, say) would come again at once: the
+    // watch waits for the poll.
+    if (got == 0) {
+        watchStalled_ = true;
+        statusSoon();
     }
+    received(got, wasEmpty);
+    watchPort();
 }
 
 void Session::onPortWritable() {
@@ -167,7 +256,9 @@ void Session::watchPort() {
         portWatch_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read, this);
         connect(portWatch_.get(), &QSocketNotifier::activated, this, &Session::onPortReadable);
     }
-    portWatch_->setEnabled(!terminal_->ring().full());
+    // A drain due for arrived bytes reads the port itself when it has shown them.
+    const bool drainWillRead = arrivalDue_ && drainAgainTimer_.isActive();
+    portWatch_->setEnabled(!terminal_->ring().full() && !drainWillRead && !watchStalled_);
     // Bytes the port did not take go as soon as it has room, not only at the next tick.
     if (link_.waitingToGo() == 0) {
         writeWatch_.reset();
@@ -180,11 +271,46 @@ void Session::watchPort() {
     writeWatch_->setEnabled(true);
 }
 
+void Session::statusSoon() {
+    if (!running_) return;
+    if (!pollTimer_.isActive() || pollTimer_.remainingTime() > kPollMs) pollTimer_.start(kPollMs);
+}
+
+std::uint32_t Session::msUntilStatusChanges() const {
+    const LinkState state = link_.linkState();
+    // The check thread may change the link at any moment, and the break step counts poll
+    // periods.
+    if (state == LinkState::Checking || link_.breakTimer() != -1 || watchStalled_) {
+        return kPollMs;
+    }
+    // The write step and the reconnect's look for the port run on the poll too.
+    if (link_.waitingToGo() > 0 || awaitingPort_ || portFailed_) return kPollMs;
+    std::uint32_t next = msUntilBlinkPhaseTurns(clock_.ticks());
+    const TickCounters& ticks = terminal_->ticks();
+    if (state != LinkState::Offline) {
+        next = std::min({next, msUntilElapsedTextChanges(clock_.ticksSince(ticks.lastRxTick)),
+                         msUntilElapsedTextChanges(clock_.ticksSince(ticks.lastTxTick))});
+    }
+    if (paste_.isRunning()) {
+        next = std::min(next, msUntilPasteModeColourChanges(clock_.ticksSince(ticks.lastSyncTick)));
+    }
+    return next;
+}
+
+void Session::scheduleStatus() {
+    // Texts that change every millisecond are shown at the poll's pace, no faster.
+    const auto ms = static_cast<int>(std::max<std::uint32_t>(msUntilStatusChanges(), kPollMs));
+    pollTimer_.setInterval(ms);
+    if (running_) pollTimer_.start();
+}
+
 void Session::onPasteTick() {
     const TickCounters& ticks = terminal_->ticks();
+    const bool wasRunning = paste_.isRunning();
     const PasteStepResult result = paste_.step(ticks.lastRxTick, ticks.lastSyncTick);
     if (result.syncTick) terminal_->noteSync(*result.syncTick);
     watchPort();
+    if (wasRunning || paste_.isRunning()) statusSoon();
 }
 
 bool Session::isOnline() const {
@@ -205,6 +331,7 @@ void Session::onDevicesSettled() {
     if (link_.linkState() == LinkState::Online) portWatch_.reset();
     link_.beginCheck();
     watchPort();
+    statusSoon();
 }
 
 void Session::onDeviceChanged() {
@@ -260,6 +387,7 @@ std::optional<FileError> Session::startCapture(const std::string& path) {
     stopCapture();
     std::optional<FileError> failure = capture_.open(path);
     if (!failure) terminal_->setCapture(&capture_);
+    statusSoon();
     return failure;
 }
 
@@ -267,6 +395,7 @@ void Session::stopCapture() {
     terminal_->setCapture(nullptr);
     noteCaptureFailure();
     if (std::optional<FileError> failure = capture_.close()) reportCaptureFailure(*failure);
+    statusSoon();
 }
 
 void Session::noteCaptureFailure() {
@@ -278,6 +407,8 @@ void Session::noteCaptureFailure() {
 
 void Session::reportCaptureFailure(const FileError& error) {
     terminal_->postMessage(loggingStoppedMessage(capture_.path(), error));
+    // The drain tick, asleep on an empty ring, wakes to show it.
+    keepDrainTicking();
 }
 
 // --- input -----------------------------------------------------------------------------
@@ -289,11 +420,13 @@ void Session::sendText(std::string_view text) {
 
 void Session::typeByte(std::uint8_t key) {
     lastKey_ = key;
+    statusSoon();
     if (pasting()) return;
     switch (link_.linkState()) {
         case LinkState::Offline:
             terminal_->showLocally(key);
             noteCaptureFailure();
+            emit layersDue();
             break;
         case LinkState::Online:
             link_.write({&key, 1});
@@ -318,6 +451,7 @@ void Session::pressMouse(bool leftButton, CellPos cell) {
 
 void Session::moveMouse(CellPos cell) {
     mouse_.onMouseMove(cell);
+    statusSoon();
 }
 
 void Session::turnWheel(int delta) {
@@ -361,6 +495,7 @@ void Session::onConnected(std::uint32_t tick) {
     terminal_->noteSent(tick);
     terminal_->noteSync(tick);
     watchPort();
+    statusSoon();
 }
 
 void Session::onClosing() {
@@ -375,9 +510,18 @@ void Session::onClosing() {
 }
 
 void Session::onFailure(std::string message) {
-    // May run on the unplug watch's thread; posting the message is safe from there.
+    // May run on the unplug watch's thread; posting the message is safe from there, and so
+    // is asking the window's thread to wake the drain that shows it and the status line
+    // (whose poll also looks for a lost port to reconnect).
     portFailed_ = true;
     terminal_->postMessage(std::move(message));
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            keepDrainTicking();
+            statusSoon();
+        },
+        Qt::QueuedConnection);
 }
 
 }  // namespace tarvik

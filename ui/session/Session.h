@@ -1,22 +1,40 @@
 // One session at the terminal: the terminal itself, the serial link and its unplug watch,
-// the paste queue, the capture file and the mouse state, driven by four timers:
+// the paste queue, the capture file and the mouse state, driven by these timers:
 //
-//   pollTimer    15 ms   status due, read step, write step, break step, layers due
+//   pollTimer    15 ms   status due, read step, write step, break step, layers due; once,
+//                        timed to what the status line shows (below)
 //   drainTimer   45 ms   the terminal's drain (which reads the port again when it runs
-//                        dry), layers due
-//   drainAgainTimer 0 ms once, after a drain that ran out of budget with bytes waiting
-//                        or a read that filled the ring: the next drain, as soon as the
-//                        event loop has served what came in meanwhile
+//                        dry), layers due; runs while bytes wait in the ring or a message
+//                        waits to be shown
+//   drainAgainTimer      once, while a drain is due: after a drain that ran out of budget
+//                        with bytes waiting or a read that filled the ring, at 0 ms (as
+//                        soon as the event loop has served what came in meanwhile); after
+//                        bytes came on an empty ring too soon after the last drain, at the
+//                        end of kDrainSpacingMs from that drain
 //   pasteTimer  100 ms   the paste sender's pace
 //   settleTimer  1 s     once, after the last device change: an Online link is checked
 //
+// Bytes that come on an empty ring while no drain is due are drained and shown at once,
+// the status line with them: a key's echo or a prompt waits for no tick. Drains that
+// bytes bring come at most every kDrainSpacingMs, so a line that trickles is shown in
+// steps of that, not once for every few bytes; the ticks remain the latest a byte waits.
+//
+// The status line shows what a poll every 15 ms would show, but the poll wakes only when
+// something shown can change: at the next turn of the blink phase, the next step of an
+// age shown (every poll under a second, every tenth under a minute, none after that until
+// the count wraps), the paste marker's colour; at once after a byte, a key or pointer
+// move, an action or another timer's step, which may have changed what is shown. While
+// the port is checked, a break is on the line or written bytes wait in the link's queue
+// it ticks every 15 ms as the other thread, the break step and the write step need.
+//
 // The session owns these and wires them together; the windows show it. It reports through
-// two signals: statusDue before each read step (the status line shows what was there
-// before the new bytes), layersDue after every step that may have drawn. Besides the
-// poll timer's read step, the port is read as soon as it signals input, except while the
-// ring is full: what does not fit waits in the driver. What is written goes through the
-// link's queue: what the port does not take at once goes out at the write steps and as
-// soon as the port signals room, and the paste waits until the queue is empty.
+// two signals: statusDue (the poll's comes before its read step, so the status line shows
+// what was there before the new bytes) and layersDue after every step that may have drawn.
+// Besides the poll timer's read step, the port is read as soon as it signals input, except
+// while the ring is full or a drain is due that will read it: what does not fit waits in
+// the driver. What is written goes through the link's queue: what the port does not take
+// at once goes out at the write steps and as soon as the port signals room, and the paste
+// waits until the queue is empty.
 //
 // It stands between the link and the terminal: the link's events become the terminal's
 // tick counters and pending message, and the terminal's requests (bytes for the device,
@@ -65,6 +83,11 @@ class Session : public QObject,
                 private ReceiveSource {
     Q_OBJECT
   public:
+    static constexpr int kPollMs = 15;
+    static constexpr int kDrainMs = 45;
+    // The least time from one drain to the next that arriving bytes bring on.
+    static constexpr std::uint32_t kDrainSpacingMs = 15;
+
     struct Options {
         // Tests drive the handlers themselves on a fake clock; without the timers the port
         // is not watched for input either.
@@ -89,8 +112,9 @@ class Session : public QObject,
     // goes home, and cellChanged follows. A null atlas keeps the cell font as it is but
     // clears all the same. `presetSize` is 0 for a manual cell.
     void setCellFont(std::unique_ptr<GlyphAtlas> atlas, int presetSize);
-    // The windows show what an action outside the timers changed.
-    void showChanges() { emit layersDue(); }
+    // The windows show what an action outside the timers changed: the layers at once, the
+    // status line within a poll period.
+    void showChanges();
     const Clock& clock() const { return clock_; }
     PasteSender& paste() { return paste_; }
     const PasteSender& paste() const { return paste_; }
@@ -174,19 +198,31 @@ class Session : public QObject,
     // The cell font changed: everything sized by the cell follows.
     void cellChanged();
 
+  protected:
+    // Input anywhere in the program may change what the status line shows.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void startTimers();
     // The drain, and the next one at once when it ran out of budget with bytes waiting.
     void drainStep();
-    // After a read step that brought `got` bytes: the next drain at once when they filled
-    // the ring.
-    void drainSoonIfFull(std::size_t got);
+    // A drain for bytes that arrived: the status line follows at once.
+    void drainArrived();
+    // After a read that brought `got` bytes into a ring that was empty before or not:
+    // drained at once, or a drain due.
+    void received(std::size_t got, bool ringWasEmpty);
+    // A drain due after the event loop's turn, `delayMs` from now.
+    void drainDueIn(int delayMs, bool arrival);
     // Brings the port watch in line with the link and the ring: on the open port while
-    // Online, paused while the ring is full, gone otherwise.
+    // Online, paused while the ring is full, a drain due for arrived bytes will read it or
+    // a signal brought nothing, gone otherwise.
     void watchPort();
-    // A read on the port's signal that brings fewer bytes than this pauses the watch until
-    // the next tick.
-    static constexpr std::size_t kTrickleBytes = 1024;
+    // The status line within a poll period.
+    void statusSoon();
+    // The poll's next wake: the next moment something shown can change by itself.
+    void scheduleStatus();
+    std::uint32_t msUntilStatusChanges() const;
+    void keepDrainTicking();
     void sendText(std::string_view text);
     // After a step that may have shown bytes: a capture that a failed write ended leaves
     // its message, and the screen lets go of it.
@@ -229,7 +265,14 @@ class Session : public QObject,
     QTimer drainAgainTimer_;
     QTimer pasteTimer_;
     QTimer settleTimer_;
+    bool running_ = false;
     bool watchInput_ = false;
+    // A signal of the port brought nothing (a line hung up): the watch waits for the poll.
+    bool watchStalled_ = false;
+    // The drain due is one for arrived bytes (a short wait), not a flood's next.
+    bool arrivalDue_ = false;
+    bool drainedOnce_ = false;
+    std::uint32_t lastDrainTick_ = 0;
     std::unique_ptr<QSocketNotifier> portWatch_;
     std::unique_ptr<QSocketNotifier> writeWatch_;
     // The paste sender paces itself by setting the paste timer's interval.

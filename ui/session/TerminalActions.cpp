@@ -88,6 +88,7 @@ void TerminalActions::clearText() {
 
 void TerminalActions::discardReceived() {
     session_.terminal().discardReceived();
+    session_.showChanges();
 }
 
 void TerminalActions::resetTerminal() {
@@ -97,6 +98,8 @@ void TerminalActions::resetTerminal() {
 
 void TerminalActions::requestBreak() {
     session_.link().requestBreak();
+    // The break step runs on the poll, which then ticks until the break is over.
+    session_.showChanges();
 }
 
 void TerminalActions::addLogSeparator() {

@@ -183,7 +183,7 @@ void MainWindow::showStatus() {
 void MainWindow::showBlink() {
     // The block is shown in the first half of every second, and kept shown through the
     // next half after anything moved the cursor or drew.
-    const bool phase = session_.clock().ticks() % 1000 < 500;
+    const bool phase = blinkPhase(session_.clock().ticks());
     if (phase == shownBlinkPhase_) return;
     const bool drawn = session_.terminal().takeCursorDirty();
     const bool shown = phase || drawn;

@@ -3,12 +3,16 @@
 // and the desktop.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QTimer>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "core/Clock.h"
+#include "core/StatusText.h"
 #include "support/Pty.h"
 #include "support/RecordingSink.h"
 #include "support/ScriptedServices.h"
@@ -198,6 +202,206 @@ TEST_F(SessionFloodDrainTest, AReadThatFillsTheRingBringsTheNextDrainForward) {
     session.onPollTick();
     EXPECT_TRUE(session.terminal().ring().full());
     EXPECT_TRUE(session.drainAgainTimer().isActive()) << "the device is ahead of the drain";
+}
+
+// Bytes that come while the ring is empty and no drain is due are shown at once: a key's
+// echo waits for no tick. The running program's timers, on a fake clock.
+class SessionArrivalTest : public ::testing::Test {
+  protected:
+    SessionArrivalTest() {
+        session.link().open(pty.path(), "baud=9600 parity=n data=8 stop=1");
+        session.terminal().setCapture(&sink);
+        QObject::connect(&session, &Session::statusDue, &session,
+                         [this] { colAtStatus = session.terminal().screen().cursorCol(); });
+    }
+    ~SessionArrivalTest() override { session.terminal().setCapture(nullptr); }
+    std::size_t waiting() const { return session.terminal().ring().waiting(); }
+    // Runs the event loop until `done` holds; the limit only keeps a broken build from
+    // hanging.
+    bool runUntil(const std::function<bool()>& done) {
+        QEventLoop loop;
+        QTimer check;
+        QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+            if (done()) loop.quit();
+        });
+        check.start(1);
+        QTimer::singleShot(std::chrono::seconds(20), &loop, &QEventLoop::quit);
+        loop.exec();
+        return done();
+    }
+
+    Pty pty;
+    ScriptedServices services;
+    FakeClock clock{5000};
+    Session session{StartupSettings{}, services, clock,
+                    Session::Options{.startTimers = true, .watchDevices = false}};
+    RecordingSink sink;
+    int colAtStatus = 0;
+};
+
+TEST_F(SessionArrivalTest, AByteOnAnEmptyRingIsOnTheScreenAtOnceWithTheStatusLine) {
+    const struct {
+        const char* name;
+        void (Session::*read)();
+    } roads[] = {
+        {.name = "the port's signal", .read = &Session::onPortReadable},
+        {.name = "the poll tick", .read = &Session::onPollTick},
+    };
+    std::string shown;
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        clock.advance(1000);
+        pty.send("k");
+        shown += "k";
+        (session.*road.read)();
+        EXPECT_EQ(sink.shown, shown) << "no drain tick came";
+        EXPECT_TRUE(session.terminal().ring().empty());
+        EXPECT_EQ(colAtStatus, static_cast<int>(shown.size()) + 1)
+            << "the status line and the cursor block follow in the same turn";
+        EXPECT_FALSE(session.drainAgainTimer().isActive());
+        EXPECT_FALSE(session.drainTimer().isActive()) << "nothing waits: the drain tick sleeps";
+        ASSERT_NE(session.portWatch(), nullptr);
+        EXPECT_TRUE(session.portWatch()->isEnabled()) << "a short read leaves the watch on";
+    }
+}
+
+TEST_F(SessionArrivalTest, BytesSoonAfterADrainWaitForTheRestOfTheSpacingNoLonger) {
+    pty.send("a");
+    session.onPortReadable();
+    ASSERT_EQ(sink.shown, "a");
+    clock.advance(4);
+    pty.send("b");
+    session.onPortReadable();
+    EXPECT_EQ(sink.shown, "a") << "4 ms after a drain: not yet";
+    EXPECT_EQ(waiting(), 1u);
+    ASSERT_TRUE(session.drainAgainTimer().isActive());
+    EXPECT_EQ(session.drainAgainTimer().interval(), 11);
+    EXPECT_FALSE(session.portWatch()->isEnabled()) << "the drain due reads what comes meanwhile";
+    pty.send("c");
+    clock.advance(11);
+    ASSERT_TRUE(runUntil([&] { return sink.shown.size() == 3; })) << sink.shown;
+    EXPECT_EQ(sink.shown, "abc");
+    EXPECT_TRUE(session.portWatch()->isEnabled());
+    EXPECT_FALSE(session.drainTimer().isActive());
+
+    clock.advance(Session::kDrainSpacingMs);
+    pty.send("d");
+    session.onPortReadable();
+    EXPECT_EQ(sink.shown, "abcd") << "a spacing after the last drain: at once again";
+}
+
+TEST_F(SessionArrivalTest, AMessageWaitingIsShownFirstAndTheBytesWaitForTheTick) {
+    session.terminal().postMessage("Serial I/O error: test");
+    pty.send("z");
+    session.onPortReadable();
+    EXPECT_EQ(services.messages, std::vector<std::string>{"Serial I/O error: test"});
+    EXPECT_EQ(sink.shown, "") << "the drain that shows a message drains nothing";
+    EXPECT_EQ(waiting(), 1u);
+    EXPECT_TRUE(session.drainTimer().isActive()) << "the next tick drains them";
+    session.onDrainTick();
+    EXPECT_EQ(sink.shown, "z");
+    EXPECT_FALSE(session.drainTimer().isActive());
+}
+
+TEST_F(SessionArrivalTest, ABurstOnAnEmptyRingIsDrainedAtOnceWithinTheBudget) {
+    std::string burst;
+    for (int i = 0; i < 1000; ++i) burst += static_cast<char>('a' + i % 26);
+    pty.send(burst);
+    // Every reading 10 ms after the one before: two pieces of 64 bytes, then out of time.
+    clock.setStep(10);
+    session.onPortReadable();
+    EXPECT_EQ(sink.shown, burst.substr(0, 128));
+    EXPECT_TRUE(session.drainAgainTimer().isActive());
+    EXPECT_EQ(session.drainAgainTimer().interval(), 0);
+
+    // More while the flood's next drain is due: read, not drained at once; and the event
+    // loop's turn comes before that drain.
+    clock.setStep(0);
+    pty.send("!");
+    session.onPortReadable();
+    EXPECT_EQ(sink.shown.size(), 128u);
+    std::size_t seenByEvent = 0;
+    QMetaObject::invokeMethod(
+        &session, [&] { seenByEvent = sink.shown.size(); }, Qt::QueuedConnection);
+    ASSERT_TRUE(runUntil([&] { return sink.shown.size() == burst.size() + 1; }));
+    EXPECT_EQ(seenByEvent, 128u);
+    EXPECT_EQ(sink.shown, burst + "!");
+}
+
+// On a quiet line the poll wakes when something shown turns, not every 15 ms.
+TEST_F(SessionArrivalTest, AnIdleLineSchedulesNoWakeBeforeTheNextVisibleChange) {
+    const struct {
+        const char* name;
+        std::uint32_t sinceBytes;  // since the last byte received and the last write
+        std::uint32_t blinkAt;     // where in the blink's second the poll runs
+        int wake;
+    } cases[] = {
+        {.name = "over a minute: the blink only", .sinceBytes = 90000, .blinkAt = 120, .wake = 380},
+        {.name = "the blink turning soon", .sinceBytes = 600000, .blinkAt = 990, .wake = 15},
+        {.name = "seconds: the next tenth", .sinceBytes = 30050, .blinkAt = 0, .wake = 50},
+        {.name = "60.9s turns to >1min", .sinceBytes = 60960, .blinkAt = 700, .wake = 39},
+        {.name = "under a second: every poll", .sinceBytes = 400, .blinkAt = 100, .wake = 15},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::uint32_t now = 1000000 + c.blinkAt;
+        session.terminal().noteReceived(now - c.sinceBytes);
+        session.terminal().noteSent(now - c.sinceBytes);
+        clock.set(now);
+        session.onPollTick();
+        EXPECT_TRUE(session.pollTimer().isActive());
+        EXPECT_TRUE(session.pollTimer().isSingleShot());
+        EXPECT_EQ(session.pollTimer().interval(), c.wake);
+        EXPECT_FALSE(session.drainTimer().isActive());
+        EXPECT_FALSE(session.drainAgainTimer().isActive());
+    }
+
+    // Offline the ages are hidden; while the port is checked, or a break is on the line,
+    // the poll ticks as it must for the other thread and the break step.
+    clock.set(2000100);
+    session.link().beginCheck();
+    session.onPollTick();
+    EXPECT_EQ(session.pollTimer().interval(), 15);
+    session.link().setLinkState(LinkState::Offline);
+    session.onPollTick();
+    EXPECT_EQ(session.pollTimer().interval(), 400);
+    session.link().requestBreak();
+    session.onPollTick();
+    EXPECT_EQ(session.pollTimer().interval(), 15);
+}
+
+TEST_F(SessionArrivalTest, WhatChangesTheStatusLineBringsThePollWithinItsPeriod) {
+    clock.set(3000000 + 100);  // offline, the blink 400 ms off
+    session.link().disconnect();
+    session.onPollTick();
+    ASSERT_EQ(session.pollTimer().interval(), 400);
+    const struct {
+        const char* name;
+        std::function<void()> act;
+    } changes[] = {
+        {.name = "a key", .act = [&] { session.typeByte('q'); }},
+        {.name = "the pointer",
+         .act =
+             [&] {
+                 session.moveMouse({3, 4});
+             }},
+        {.name = "an action", .act = [&] { session.showChanges(); }},
+        {.name = "input anywhere",
+         .act =
+             [&] {
+                 QObject target;
+                 QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+                 QCoreApplication::sendEvent(&target, &key);
+             }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        session.onPollTick();
+        ASSERT_GT(session.pollTimer().remainingTime(), 15);
+        c.act();
+        EXPECT_TRUE(session.pollTimer().isActive());
+        EXPECT_LE(session.pollTimer().remainingTime(), 15);
+    }
 }
 
 }  // namespace

@@ -63,8 +63,9 @@ TEST_F(UnplugWatch, BytesThatCameWhileCheckingAreShownAfterInOrder) {
 TEST_F(UnplugWatch, QuestionsFromTheHostWaitForTheCheckAndAreAnswered) {
     Pty pty;
     connectTo(pty);
-    pty.send("\x05\x1b[6n");
-    session().onPollTick();
+    // Received, not drained yet, when the check begins (a read would show them at once).
+    const std::string questions = "\x05\x1b[6n";
+    terminal().receive({reinterpret_cast<const std::uint8_t*>(questions.data()), questions.size()});
     link().setLinkState(LinkState::Checking);
     session().onDrainTick();
     EXPECT_EQ(pty.drain(std::chrono::milliseconds(50)), "");
