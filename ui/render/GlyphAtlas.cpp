@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QRect>
 #include <algorithm>
+#include <string_view>
 
 #include "core/CellGraphics.h"
 #include "core/Cp437.h"
@@ -101,6 +102,25 @@ QRect asciiInk(const QFont& font, int w, int h) {
     return box;
 }
 
+// The box around the ink of a few characters that reach furthest in most faces: tall
+// brackets and bars, descenders, accents, wide capitals. It lies inside asciiInk's box,
+// so a size at which these do not fit the cell is one at which the whole set does not.
+QRect reachingInk(const QFont& font, int w, int h) {
+    const QFont plain = maskFont(font, false);
+    const QFont bold = maskFont(font, true);
+    Scratch scratch(reachFor(font, w, h));
+    QRect box;
+    for (const char ch : std::string_view("|_[]{}()$@MWmwgjypQ^`")) {
+        box |= scratch.render(plain, static_cast<char32_t>(ch));
+        box |= scratch.render(bold, static_cast<char32_t>(ch));
+    }
+    return box;
+}
+
+bool fits(const QRect& ink, int w, int h) {
+    return ink.width() <= w && ink.height() <= h;
+}
+
 // How far to move [lo, hi] so that it lies inside [0, size): not at all when it does;
 // onto the cell when there is room; centred over the cell when it is too big.
 int fitShift(int lo, int hi, int size) {
@@ -140,12 +160,15 @@ std::unique_ptr<GlyphAtlas> GlyphAtlas::forPreset(int fontSize) {
     const std::optional<CellSize> cell = presetCell(fontSize);
     if (!cell || !haveGuiApplication()) return nullptr;
     QFont font(presetFamily());
-    // The largest pixel size whose ASCII glyphs, plain and bold, fit the cell.
+    // The largest pixel size whose ASCII glyphs, plain and bold, fit the cell. The sizes
+    // too big are most of those tried; a few characters rule them out.
     int pixelSize = 1;
     for (int px = 2 * cell->height; px > 1; --px) {
         font.setPixelSize(px);
-        const QRect ink = asciiInk(font, cell->width, cell->height);
-        if (ink.width() <= cell->width && ink.height() <= cell->height) {
+        if (!fits(reachingInk(font, cell->width, cell->height), cell->width, cell->height)) {
+            continue;
+        }
+        if (fits(asciiInk(font, cell->width, cell->height), cell->width, cell->height)) {
             pixelSize = px;
             break;
         }

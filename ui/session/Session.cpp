@@ -59,9 +59,13 @@ Session::Session(const StartupSettings& startup, UiServices& services, const Clo
     connect(&settleTimer_, &QTimer::timeout, this, &Session::onDevicesSettled);
 
     if (options.watchDevices) {
-        deviceMonitor_ = new DeviceChangeMonitor(this);
-        connect(deviceMonitor_, &DeviceChangeMonitor::deviceChanged, this,
-                &Session::onDeviceChanged);
+        // The system's device notifications are of no use before the window shows: the
+        // monitor is made once the event loop runs.
+        QTimer::singleShot(0, this, [this] {
+            deviceMonitor_ = new DeviceChangeMonitor(this);
+            connect(deviceMonitor_, &DeviceChangeMonitor::deviceChanged, this,
+                    &Session::onDeviceChanged);
+        });
     }
     running_ = options.startTimers;
     watchInput_ = options.startTimers;
