@@ -1,11 +1,13 @@
-// The live window under a flood: the real program, its real timers and port watch, on a
-// pseudo-terminal that a device process fills as fast as the line takes bytes, or at a
-// fixed rate. Reports what a user would see (MB/s, CPU seconds per MB, bytes lost, the
-// ring's high-water mark, the longest the event loop waited) and runs xterm on the same
-// bytes in the same run when there is a display and xterm is installed.
+// The live window under a flood: the whole program (its windows, real timers and port
+// watch) in this process, on a pseudo-terminal that a device process fills as fast as the
+// line takes bytes, or at a fixed rate. Reports what a user would see (MB/s, CPU seconds per
+// MB, bytes lost, whether every byte was shown in order, the ring's high-water mark, the
+// longest the event loop waited). The side-by-side figures against xterm come from
+// side-by-side.sh, which runs the real programs; --write-stream FILE writes the flood's
+// bytes for it and exits.
 //
-// flood_bench [--mib N] [--runs N] [--line-seconds S] [--no-xterm] [--no-line]
-//             [--line-rate BYTES_PER_S] [--no-graphics]
+// flood_bench [--mib N] [--runs N] [--line-seconds S] [--no-line] [--line-rate BYTES_PER_S]
+//             [--no-graphics] [--no-flood] [--write-stream FILE]
 #include <fcntl.h>
 #include <pty.h>
 #include <signal.h>
@@ -199,57 +201,6 @@ WindowResult floodWindow(const Bytes& bytes, double rate, const RoadResult& expe
     return r;
 }
 
-struct XtermResult {
-    bool ran = false;
-    double seconds = 0;
-    double cpu = 0;
-};
-
-// xterm (jump scroll) showing the file with cat, until it exits; its start-up and exit,
-// timed with an empty file, are taken off.
-XtermResult xtermOnce(const std::string& file) {
-    XtermResult r;
-    const auto t0 = Steady::now();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 2);
-        ::execlp("xterm", "xterm", "-j", "-geometry", "80x24", "-e", "cat", file.c_str(),
-                 static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    rusage u{};
-    if (::wait4(pid, &status, 0, &u) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        return r;
-    }
-    r.ran = true;
-    r.seconds = std::chrono::duration<double>(Steady::now() - t0).count();
-    r.cpu = static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-            static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-    return r;
-}
-
-XtermResult xterm(const Bytes& bytes) {
-    char path[] = "/tmp/flood-bench-XXXXXX";
-    const int fd = ::mkstemp(path);
-    if (fd < 0) return {};
-    const bool written =
-        ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-    ::close(fd);
-    XtermResult r;
-    if (written) {
-        const XtermResult empty = xtermOnce("/dev/null");
-        r = xtermOnce(path);
-        if (empty.ran && r.ran) {
-            r.seconds -= empty.seconds;
-            r.cpu -= empty.cpu;
-        }
-    }
-    ::unlink(path);
-    return r;
-}
-
 // The four benchmark streams in turn, again and again, to `bytes` bytes.
 Bytes mixedStreams(std::size_t bytes) {
     Bytes all;
@@ -289,7 +240,7 @@ struct Options {
     double lineSeconds = 30;
     double lineRate = kLineRate;
     bool flood = true;
-    bool xterm = true;
+    std::string writeStream;
     bool line = true;
     bool graphics = true;
 };
@@ -303,7 +254,7 @@ Options parse(int argc, char** argv) {
         if (a == "--line-seconds" && i + 1 < argc) o.lineSeconds = std::atof(argv[++i]);
         if (a == "--line-rate" && i + 1 < argc) o.lineRate = std::atof(argv[++i]);
         if (a == "--no-flood") o.flood = false;
-        if (a == "--no-xterm") o.xterm = false;
+        if (a == "--write-stream" && i + 1 < argc) o.writeStream = argv[++i];
         if (a == "--no-line") o.line = false;
         if (a == "--no-graphics") o.graphics = false;
     }
@@ -321,20 +272,9 @@ void floodAndCompare(const Options& o) {
         printWindow(("tarvik flood run " + std::to_string(run)).c_str(), w);
         if (best.seconds == 0 || w.seconds < best.seconds) best = w;
     }
-    if (!o.xterm || std::getenv("DISPLAY") == nullptr) {
-        std::printf("xterm: skipped (no DISPLAY or --no-xterm)\n");
-        return;
-    }
-    const XtermResult x = xterm(bytes);
-    if (!x.ran) {
-        std::printf("xterm: did not run\n");
-        return;
-    }
-    const double mb = static_cast<double>(bytes.size()) / kMB;
-    std::printf("%-22s %8.2f MB/s  %7.3f CPU s/MB\n", "xterm -j", mb / x.seconds, x.cpu / mb);
-    const double tarvikMBs = static_cast<double>(best.received) / kMB / best.seconds;
-    std::printf("tarvik / xterm: %.2f x the speed, %.2f x the CPU per MB (best tarvik run)\n",
-                tarvikMBs / (mb / x.seconds), (best.cpu / mb) / (x.cpu / mb));
+    std::printf("%-22s %8.2f MB/s  %7.3f CPU s/MB (fastest of %d)\n", "tarvik flood best",
+                static_cast<double>(best.received) / kMB / best.seconds,
+                best.cpu / (static_cast<double>(best.received) / kMB), o.runs);
 }
 
 void lineRate(const Options& o) {
@@ -364,6 +304,15 @@ void graphics() {
 int main(int argc, char** argv) {
     using namespace tarvik::bench;
     const Options o = parse(argc, argv);
+    if (!o.writeStream.empty()) {
+        // The flood's bytes for the side-by-side run of the real programs.
+        const Bytes bytes = mixedStreams(static_cast<std::size_t>(o.mib * 1048576));
+        FILE* f = std::fopen(o.writeStream.c_str(), "wb");
+        const bool written =
+            f != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+        if (f != nullptr) std::fclose(f);
+        return written ? 0 : 1;
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }

@@ -86,7 +86,13 @@ Session::~Session() {
 
 void Session::startTimers() {
     pollTimer_.start();
-    pasteTimer_.start();
+}
+
+bool Session::startPaste(std::string_view text) {
+    const bool started = paste_.start(text);
+    if (started && running_ && !pasteTimer_.isActive()) pasteTimer_.start();
+    statusSoon();
+    return started;
 }
 
 void Session::showChanges() {
@@ -315,6 +321,8 @@ void Session::onPasteTick() {
     if (result.syncTick) terminal_->noteSync(*result.syncTick);
     watchPort();
     if (wasRunning || paste_.isRunning()) statusSoon();
+    // Idle, the tick has nothing to do until the next paste starts it.
+    if (!paste_.isRunning()) pasteTimer_.stop();
 }
 
 bool Session::isOnline() const {

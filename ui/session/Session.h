@@ -11,7 +11,7 @@
 //                        soon as the event loop has served what came in meanwhile); after
 //                        bytes came on an empty ring too soon after the last drain, at the
 //                        end of kDrainSpacingMs from that drain
-//   pasteTimer  100 ms   the paste sender's pace
+//   pasteTimer  100 ms   the paste sender's pace, while a paste runs
 //   settleTimer  1 s     once, after the last device change: an Online link is checked
 //
 // Bytes that come on an empty ring while no drain is due are drained and shown at once,
@@ -149,6 +149,9 @@ class Session : public QObject,
     // the capture runs does.
     void stopCapture();
     bool pasting() const { return paste_.isRunning(); }
+    // Queues `text` as the paste sender's start() does; the paste timer, which sleeps
+    // while no paste runs, wakes for it.
+    bool startPaste(std::string_view text);
 
     const QTimer& pollTimer() const { return pollTimer_; }
     const QTimer& drainTimer() const { return drainTimer_; }

@@ -112,7 +112,7 @@ bool TransferFlow::confirmCaptureFile(const QString& path) {
 void TransferFlow::pasteFromClipboard() {
     const QList<uint> codes = services_.clipboardText().toUcs4();
     const std::u32string text(codes.begin(), codes.end());
-    session_.paste().start(cp437Bytes(text));
+    session_.startPaste(cp437Bytes(text));
 }
 
 void TransferFlow::pasteFromFile() {
@@ -125,7 +125,7 @@ void TransferFlow::pasteFromFile() {
         return;
     }
     openFolder_ = QFileInfo(path).absolutePath();
-    session_.paste().start(read.text);
+    session_.startPaste(read.text);
 }
 
 void TransferFlow::cancelPaste() {

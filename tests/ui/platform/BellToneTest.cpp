@@ -6,8 +6,11 @@
 #include <QMediaDevices>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <string>
 
 #include "core/Clock.h"
+#include "ui/platform/AudioTone.h"
 #include "ui/platform/BellTone.h"
 
 namespace tarvik {
@@ -59,9 +62,39 @@ TEST(BellTone, SamplesAreAQuarterSecondOf440HertzInTheDevicesFormat) {
     EXPECT_TRUE(toneSamples(QAudioFormat(), 440, 250).isEmpty());
 }
 
+// Whether a file whose path holds `name` is mapped into this process.
+bool mapped(const std::string& name) {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        if (line.find(name) != std::string::npos) return true;
+    }
+    return false;
+}
+
+TEST(BellTone, TheAudioOutputIsOpenedAtTheFirstBellOnly) {
+    FakeClock clock(5000);
+    {
+        BellTone tone(clock, QStringLiteral(TONE_MODULE));
+        EXPECT_FALSE(mapped("libtarvik_tone")) << "nothing of the tone before a bell";
+        EXPECT_FALSE(tone.outputOpen());
+        tone.ring();
+        EXPECT_TRUE(mapped("libtarvik_tone"));
+        EXPECT_TRUE(tone.outputOpen());
+        EXPECT_EQ(tone.tonesAsked(), 1);
+    }
+    // Without its module the bell is silent and says nothing, bell after bell.
+    BellTone missing(clock, QStringLiteral("/nonexistent/libtarvik_tone.so"));
+    for (int i = 0; i < 3; ++i) {
+        clock.advance(BellTone::kDurationMs);
+        missing.ring();
+    }
+    EXPECT_FALSE(missing.outputOpen());
+    EXPECT_EQ(missing.tonesAsked(), 3);
+}
+
 TEST(BellTone, BellsWhileItSoundsAreDroppedNotQueued) {
     FakeClock clock(5000);
-    BellTone tone(clock);
+    BellTone tone(clock, QString());
     for (int i = 0; i < 10000; ++i) tone.ring();
     EXPECT_EQ(tone.tonesAsked(), 1);
     clock.advance(249);
@@ -75,7 +108,7 @@ TEST(BellTone, BellsWhileItSoundsAreDroppedNotQueued) {
 
 TEST(BellTone, SaysWhetherTheToneCouldSound) {
     FakeClock clock(5000);
-    BellTone tone(clock);
+    BellTone tone(clock, QStringLiteral(TONE_MODULE));
     const bool sounds = tone.ring();
     // Without an audio output nothing can sound; with one, whether the tone started.
     if (QMediaDevices::defaultAudioOutput().isNull()) {

@@ -370,6 +370,18 @@ TEST_F(SessionArrivalTest, AnIdleLineSchedulesNoWakeBeforeTheNextVisibleChange) 
     EXPECT_EQ(session.pollTimer().interval(), 15);
 }
 
+TEST_F(SessionArrivalTest, ThePasteTickSleepsWhileNoPasteRuns) {
+    EXPECT_FALSE(session.pasteTimer().isActive());
+    ASSERT_TRUE(session.startPaste("10 PRINT 1\r"));
+    EXPECT_TRUE(session.pasteTimer().isActive());
+    EXPECT_EQ(session.pasteTimer().interval(), 100);
+    session.onPasteTick();
+    EXPECT_TRUE(session.pasteTimer().isActive()) << "the paste runs";
+    session.paste().cancel();
+    session.onPasteTick();
+    EXPECT_FALSE(session.pasteTimer().isActive());
+}
+
 TEST_F(SessionArrivalTest, WhatChangesTheStatusLineBringsThePollWithinItsPeriod) {
     clock.set(3000000 + 100);  // offline, the blink 400 ms off
     session.link().disconnect();
