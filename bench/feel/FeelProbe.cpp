@@ -16,8 +16,8 @@
 //       (ESC [6n) and waits for the answer: every byte before it has then been through the
 //       terminal. Prints the seconds from the first byte to the answer, and the answer.
 #include <X11/Xlib.h>
-#include <X11/extensions/Xdamage.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -177,13 +177,15 @@ int feed(const char* path, const char* file) {
     }
     std::vector<char> bytes;
     char chunk[65536];
-    for (ssize_t n; (n = ::read(in, chunk, sizeof chunk)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
+    for (ssize_t n; (n = ::read(in, chunk, sizeof chunk)) > 0;)
+        bytes.insert(bytes.end(), chunk, chunk + n);
     ::close(in);
     // Nothing the terminal said before counts.
     ::tcflush(line, TCIFLUSH);
     const double t0 = nowMs();
     for (std::size_t at = 0; at < bytes.size();) {
-        const ssize_t w = ::write(line, bytes.data() + at, std::min<std::size_t>(65536, bytes.size() - at));
+        const ssize_t w =
+            ::write(line, bytes.data() + at, std::min<std::size_t>(65536, bytes.size() - at));
         if (w < 0 && errno != EINTR) return 1;
         if (w > 0) at += static_cast<std::size_t>(w);
     }

@@ -42,25 +42,48 @@ void TextLayerView::paintEvent(QPaintEvent* event) {
     }
 }
 
+namespace {
+
+bool allBlack(const Overlay& layer) {
+    const Bitmap& bitmap = layer.bitmap();
+    for (int y = 0; y < layer.height(); ++y) {
+        const Pixel* row = bitmap.row(y);
+        for (int x = 0; x < layer.width(); ++x) {
+            if (row[x] != kBlackPixel) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 OverlayView::OverlayView(const Overlay& layer, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("overlayView"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFixedSize(layer.width(), layer.height());
+    if (!allBlack(layer)) convertAll(layer);
+}
+
+void OverlayView::convertAll(const Overlay& layer) {
     image_ = QImage(layer.width(), layer.height(), QImage::Format_ARGB32_Premultiplied);
     convert(layer, {0, 0, layer.width(), layer.height()});
 }
 
 void OverlayView::refresh(Overlay& layer) {
     const PixelRect r = layer.takeChanged();
-    if (image_.width() != layer.width() || image_.height() != layer.height()) {
-        image_ = QImage(layer.width(), layer.height(), QImage::Format_ARGB32_Premultiplied);
+    if (width() != layer.width() || height() != layer.height()) {
         setFixedSize(layer.width(), layer.height());
-        convert(layer, {0, 0, layer.width(), layer.height()});
+        if (!image_.isNull() || !allBlack(layer)) convertAll(layer);
         update();
         return;
     }
     if (r.empty()) return;
-    convert(layer, r);
+    if (image_.isNull()) {
+        // The first drawing: until then the overlay was all black, all transparent.
+        convertAll(layer);
+    } else {
+        convert(layer, r);
+    }
     update(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
@@ -74,6 +97,7 @@ void OverlayView::convert(const Overlay& layer, const PixelRect& r) {
 }
 
 void OverlayView::paintEvent(QPaintEvent* event) {
+    if (image_.isNull()) return;
     QPainter painter(this);
     painter.drawImage(event->rect(), image_, event->rect());
 }

@@ -36,7 +36,8 @@ class OverlayView : public QWidget {
     // call, and only that.
     void refresh(Overlay& layer);
 
-    // The picture as shown: the overlay with black made transparent.
+    // The picture as shown: the overlay with black made transparent; null until the
+    // overlay is first drawn on (all transparent until then).
     const QImage& image() const { return image_; }
 
   protected:
@@ -45,6 +46,7 @@ class OverlayView : public QWidget {
   private:
     // The overlay's rect as shown: black made transparent.
     void convert(const Overlay& layer, const PixelRect& r);
+    void convertAll(const Overlay& layer);
 
     QImage image_;
 };
