@@ -199,13 +199,20 @@ void Session::received(std::size_t got, bool ringWasEmpty) {
     }
     if (ringWasEmpty && !drainAgainTimer_.isActive()) {
         // A key's echo, a prompt: shown at once, unless a drain ran a moment ago, in which
-        // case they wait for the rest of the spacing, and what else comes meanwhile with them.
+        // case a trickle waits for the rest of the spacing, and what else comes meanwhile
+        // with it.
         const std::uint32_t since = clock_.ticksSince(lastDrainTick_);
         if (!drainedOnce_ || since >= kDrainSpacingMs) {
             drainArrived();
             return;
         }
-        drainDueIn(static_cast<int>(kDrainSpacingMs - since), true);
+        if (got >= kStreamBytes) {
+            // Not a trickle but a stream the drain keeps pace with: the next drain as soon
+            // as the event loop has had its turn, the port watched meanwhile.
+            drainDueIn(0, false);
+        } else {
+            drainDueIn(static_cast<int>(kDrainSpacingMs - since), true);
+        }
     }
     keepDrainTicking();
 }

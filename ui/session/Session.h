@@ -15,9 +15,11 @@
 //   settleTimer  1 s     once, after the last device change: an Online link is checked
 //
 // Bytes that come on an empty ring while no drain is due are drained and shown at once,
-// the status line with them: a key's echo or a prompt waits for no tick. Drains that
-// bytes bring come at most every kDrainSpacingMs, so a line that trickles is shown in
-// steps of that, not once for every few bytes; the ticks remain the latest a byte waits.
+// the status line with them: a key's echo or a prompt waits for no tick. Drains that a
+// trickle brings come at most every kDrainSpacingMs, so a line that trickles is shown in
+// steps of that, not once for every few bytes; a stream (reads of kStreamBytes and more)
+// is drained again after each turn of the event loop. The ticks remain the latest a byte
+// waits.
 //
 // The status line shows what a poll every 15 ms would show, but the poll wakes only when
 // something shown can change: at the next turn of the blink phase, the next step of an
@@ -85,8 +87,10 @@ class Session : public QObject,
   public:
     static constexpr int kPollMs = 15;
     static constexpr int kDrainMs = 45;
-    // The least time from one drain to the next that arriving bytes bring on.
+    // The least time from one drain to the next that a trickle of arriving bytes brings
+    // on: a read of fewer than kStreamBytes.
     static constexpr std::uint32_t kDrainSpacingMs = 15;
+    static constexpr std::size_t kStreamBytes = 1024;
 
     struct Options {
         // Tests drive the handlers themselves on a fake clock; without the timers the port

@@ -290,6 +290,21 @@ TEST_F(SessionArrivalTest, BytesSoonAfterADrainWaitForTheRestOfTheSpacingNoLonge
     EXPECT_EQ(sink.shown, "abcd") << "a spacing after the last drain: at once again";
 }
 
+TEST_F(SessionArrivalTest, AStreamSoonAfterADrainIsDrainedAfterTheEventLoopsTurnNotTheSpacing) {
+    pty.send("a");
+    session.onPortReadable();
+    ASSERT_EQ(sink.shown, "a");
+    clock.advance(4);
+    const std::string stream(Session::kStreamBytes, 's');
+    pty.send(stream);
+    session.onPortReadable();
+    ASSERT_TRUE(session.drainAgainTimer().isActive());
+    EXPECT_EQ(session.drainAgainTimer().interval(), 0);
+    EXPECT_TRUE(session.portWatch()->isEnabled()) << "the device streams: read on";
+    ASSERT_TRUE(runUntil([&] { return sink.shown.size() == 1 + stream.size(); }));
+    EXPECT_EQ(sink.shown, "a" + stream);
+}
+
 TEST_F(SessionArrivalTest, AMessageWaitingIsShownFirstAndTheBytesWaitForTheTick) {
     session.terminal().postMessage("Serial I/O error: test");
     pty.send("z");
