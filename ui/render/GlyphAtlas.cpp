@@ -102,17 +102,17 @@ QRect asciiInk(const QFont& font, int w, int h) {
     return box;
 }
 
-// The box around the ink of a few characters that reach furthest in most faces: tall
-// brackets and bars, descenders, accents, wide capitals. It lies inside asciiInk's box,
-// so a size at which these do not fit the cell is one at which the whole set does not.
+// The box around the ink of a few characters that reach furthest in most faces, in the
+// plain face only: a tall bar, the underscore, wide capitals. It lies inside asciiInk's
+// box, so a size at which these do not fit the cell is one at which the whole set does
+// not; it takes one face and five characters to find that out instead of two faces and
+// 188 characters.
 QRect reachingInk(const QFont& font, int w, int h) {
     const QFont plain = maskFont(font, false);
-    const QFont bold = maskFont(font, true);
     Scratch scratch(reachFor(font, w, h));
     QRect box;
-    for (const char ch : std::string_view("|_[]{}()$@MWmwgjypQ^`")) {
+    for (const char ch : std::string_view("|_WM@")) {
         box |= scratch.render(plain, static_cast<char32_t>(ch));
-        box |= scratch.render(bold, static_cast<char32_t>(ch));
     }
     return box;
 }
