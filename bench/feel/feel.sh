@@ -59,7 +59,7 @@ median() { sort -g | awk '{v[NR]=$1} END{if(NR==0){print "-";exit} m=(NR%2)?v[(N
 spread() { sort -g | awk 'NR==1{lo=$1} {hi=$1} END{if(NR) printf "%.2f-%.2f (%d)", lo, hi, NR}'; }
 load() { echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) ($1)"; }
 # CPU time of a process, all its threads, in nanoseconds.
-cpu_ns() { { cat /proc/"$1"/task/*/schedstat 2>/dev/null || true; } | awk '{s+=$1} END{printf "%d\n", s}'; }
+cpu_ns() { { cat /proc/"$1"/task/*/schedstat 2>/dev/null || true; } | awk '{s+=$1} END{printf "%.0f\n", s}'; }
 
 declare -A xpid
 for d in "${displays[@]}"; do
