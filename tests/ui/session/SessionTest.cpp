@@ -385,6 +385,19 @@ TEST_F(SessionArrivalTest, AnIdleLineSchedulesNoWakeBeforeTheNextVisibleChange) 
     EXPECT_EQ(session.pollTimer().interval(), 15);
 }
 
+TEST_F(SessionArrivalTest, AFailureFromTheCheckThreadWakesTheSleepingDrainTick) {
+    ASSERT_FALSE(session.drainTimer().isActive());
+    session.link().beginCheck();
+    pty.closeMaster();
+    std::thread([&] { session.link().checkStep(); }).join();
+    ASSERT_EQ(session.link().linkState(), LinkState::Offline);
+    ASSERT_TRUE(runUntil([&] { return session.drainTimer().isActive(); }))
+        << "the message waits for a drain tick that was asleep";
+    EXPECT_LE(session.pollTimer().remainingTime(), 15) << "and the status line shows offline";
+    ASSERT_TRUE(runUntil([&] { return !services.messages.empty(); }));
+    EXPECT_EQ(services.messages, std::vector<std::string>{"Serial I/O error: USB port unplugged"});
+}
+
 TEST_F(SessionArrivalTest, ThePasteTickSleepsWhileNoPasteRuns) {
     EXPECT_FALSE(session.pasteTimer().isActive());
     ASSERT_TRUE(session.startPaste("10 PRINT 1\r"));
