@@ -391,7 +391,9 @@ TEST_F(SessionArrivalTest, AFailureFromTheCheckThreadWakesTheSleepingDrainTick) 
     pty.closeMaster();
     std::thread([&] { session.link().checkStep(); }).join();
     ASSERT_EQ(session.link().linkState(), LinkState::Offline);
-    ASSERT_TRUE(runUntil([&] { return session.drainTimer().isActive(); }))
+    // What the thread posted, and nothing else: no timer runs meanwhile.
+    QCoreApplication::sendPostedEvents(&session);
+    EXPECT_TRUE(session.drainTimer().isActive())
         << "the message waits for a drain tick that was asleep";
     EXPECT_LE(session.pollTimer().remainingTime(), 15) << "and the status line shows offline";
     ASSERT_TRUE(runUntil([&] { return !services.messages.empty(); }));
