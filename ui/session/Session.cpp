@@ -311,6 +311,8 @@ std::uint32_t Session::msUntilStatusChanges() const {
     if (paste_.isRunning()) {
         next = std::min(next, msUntilPasteModeColourChanges(clock_.ticksSince(ticks.lastSyncTick)));
     }
+    // A silent bell's flash ends when its time is up.
+    if (bellFlashing()) next = std::min(next, kBellFlashMs - clock_.ticksSince(silentBellTick_));
     return next;
 }
 
@@ -488,6 +490,7 @@ void Session::bell() {
     if (services_.bell()) return;
     silentBell_ = true;
     silentBellTick_ = clock_.ticks();
+    statusSoon();
 }
 
 void Session::showMessage(const std::string& text) {

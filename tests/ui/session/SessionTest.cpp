@@ -385,6 +385,21 @@ TEST_F(SessionArrivalTest, AnIdleLineSchedulesNoWakeBeforeTheNextVisibleChange) 
     EXPECT_EQ(session.pollTimer().interval(), 15);
 }
 
+TEST_F(SessionArrivalTest, ASilentBellsFlashEndsWithTheNextWake) {
+    session.link().disconnect();
+    services.toneSounds = false;
+    clock.set(4000100);  // the blink 400 ms off
+    session.terminal().receive({reinterpret_cast<const std::uint8_t*>("\x07"), 1});
+    session.onDrainTick();
+    ASSERT_TRUE(session.bellFlashing());
+    EXPECT_LE(session.pollTimer().remainingTime(), 15) << "the flash shows within a poll";
+    clock.advance(15);
+    session.onPollTick();
+    EXPECT_EQ(session.pollTimer().interval(), 85) << "and ends on time, not with the blink";
+    clock.advance(85);
+    EXPECT_FALSE(session.bellFlashing());
+}
+
 TEST_F(SessionArrivalTest, AFailureFromTheCheckThreadWakesTheSleepingDrainTick) {
     ASSERT_FALSE(session.drainTimer().isActive());
     session.link().beginCheck();
