@@ -18,7 +18,7 @@ BellTone::~BellTone() {
 
 QString BellTone::defaultModulePath() {
     const QDir here(QCoreApplication::applicationDirPath());
-    const QString beside = here.filePath(QLatin1String(kToneModuleName));
+    QString beside = here.filePath(QLatin1String(kToneModuleName));
     if (QFileInfo::exists(beside)) return beside;
     return QDir::cleanPath(here.filePath(QStringLiteral(TARVIK_TONE_MODULE_FROM_PROGRAM "/") +
                                          QLatin1String(kToneModuleName)));
