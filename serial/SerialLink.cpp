@@ -148,23 +148,14 @@ std::size_t SerialLink::read(std::span<std::uint8_t> buffer) {
     return got;
 }
 
-bool SerialLink::write(std::span<const std::uint8_t> data) {
-    if (writeBusy_ || linkState() != LinkState::Online) return false;
-    Busy busy(writeBusy_);
+template <class Send>
+bool SerialLink::writeWith(Send&& send) {
     Step step("WriteFile");
     bool took = false;
     {
         std::lock_guard lock(portMutex_);
         try {
-            const std::size_t before = waiting_.size() - waitingFrom_;
-            if (before + data.size() > kMaxWaiting) {
-                step.run("WriteFile", [] { return kQueueFullError; });
-            } else {
-                // A queue that was empty starts waiting now.
-                if (before == 0) lastTakenTick_ = clock_.ticks();
-                waiting_.append(reinterpret_cast<const char*>(data.data()), data.size());
-                step.run("WriteFile", [&] { return sendWaitingLocked(before == 0, took); });
-            }
+            step.run("WriteFile", [&] { return send(took); });
         } catch (...) {
             step.threw();
         }
@@ -181,34 +172,29 @@ bool SerialLink::write(std::span<const std::uint8_t> data) {
     return true;
 }
 
+bool SerialLink::write(std::span<const std::uint8_t> data) {
+    if (writeBusy_ || linkState() != LinkState::Online) return false;
+    Busy busy(writeBusy_);
+    return writeWith([&](bool& took) {
+        const std::size_t before = waiting_.size() - waitingFrom_;
+        if (before + data.size() > kMaxWaiting) return kQueueFullError;
+        // A queue that was empty starts waiting now.
+        if (before == 0) lastTakenTick_ = clock_.ticks();
+        waiting_.append(reinterpret_cast<const char*>(data.data()), data.size());
+        return sendWaitingLocked(before == 0, took);
+    });
+}
+
 void SerialLink::writeStep() {
     if (writeBusy_ || linkState() != LinkState::Online) return;
     Busy busy(writeBusy_);
-    Step step("WriteFile");
-    bool took = false;
-    {
-        std::lock_guard lock(portMutex_);
-        if (waiting_.size() == waitingFrom_) return;
-        try {
-            step.run("WriteFile", [&] {
-                if (const int error = sendWaitingLocked(false, took)) return error;
-                const std::size_t left = waiting_.size() - waitingFrom_;
-                const auto idle = std::chrono::milliseconds(clock_.ticksSince(lastTakenTick_));
-                return left > 0 && idle >= writeTimeLimit(left, portBaud_) ? kTimedOutError : 0;
-            });
-        } catch (...) {
-            step.threw();
-        }
-        if (step.failed()) {
-            setLinkState(LinkState::Offline);
-            closeLocked();
-        }
-    }
-    if (step.failed()) {
-        events_.onFailure(step.message());
-        return;
-    }
-    if (took) events_.onSent(clock_.ticks());
+    writeWith([&](bool& took) {
+        if (waiting_.size() == waitingFrom_) return 0;
+        if (const int error = sendWaitingLocked(false, took)) return error;
+        const std::size_t left = waiting_.size() - waitingFrom_;
+        const auto idle = std::chrono::milliseconds(clock_.ticksSince(lastTakenTick_));
+        return left > 0 && idle >= writeTimeLimit(left, portBaud_) ? kTimedOutError : 0;
+    });
 }
 
 int SerialLink::sendWaitingLocked(bool askEvenIfEmpty, bool& took) {

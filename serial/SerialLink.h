@@ -108,6 +108,11 @@ class SerialLink {
   private:
     // Hands the port what it takes of the queue; 0, or the error of the write that failed.
     int sendWaitingLocked(bool askEvenIfEmpty, bool& took);
+    // One "WriteFile" step: `send(took)` under the port lock gives 0 or the failure's code;
+    // a failure closes the port and is reported, bytes taken are reported as sent. False
+    // when it failed.
+    template <class Send>
+    bool writeWith(Send&& send);
     // The failure's message, or nothing when the port opened.
     std::optional<std::string> openPort(std::string_view portName, std::string_view modeText);
     void closeLocked();
