@@ -39,10 +39,7 @@ void Terminal::clearOverlay() {
     overlayVisible_ = false;
 }
 
-void Terminal::reset(ResetHooks& outside) {
-    outside.stopCapture();
-    discardReceived();
-    outside.cancelPaste();
+void Terminal::reset() {
     attrs_.resetRendition();
     overlay_.resetTools();
     screen_.setMargins(1, kRows);

@@ -36,15 +36,6 @@ class ReceiveSource {
     virtual std::size_t refill(ReceiveRing& ring) = 0;
 };
 
-// What a reset stops that is fed by the terminal but not part of it: the capture of the
-// shown bytes and a paste running towards the device.
-class ResetHooks {
-  public:
-    virtual ~ResetHooks() = default;
-    virtual void stopCapture() = 0;
-    virtual void cancelPaste() = 0;
-};
-
 class Terminal {
   public:
     static constexpr std::uint32_t kDrainBudgetMs = 30;
@@ -75,11 +66,12 @@ class Terminal {
     void clearOverlay();
     // The whole text layer blank in the current background; the cursor stays.
     void clearText() { screen_.erase(1, 1, kCols, kRows); }
-    // Back to the state of a fresh start, in this order: capture stopped, ring emptied,
-    // paste cancelled, rendition, overlay tools, margins, mouse reporting, text layer,
-    // overlay cleared and hidden, cursor home. A half-received sequence or command line,
-    // the saved cursor, the overlay's pen position and the log are kept; nothing is sent.
-    void reset(ResetHooks& outside);
+    // The terminal's own part of a reset (the session's comes first: capture, ring,
+    // paste), in this order: rendition, overlay tools, margins, mouse reporting, text
+    // layer, overlay cleared and hidden, cursor home. A half-received sequence or command
+    // line, the saved cursor, the overlay's pen position and the log are kept; nothing is
+    // sent.
+    void reset();
 
     // The drain: shows a pending message, or feeds ring bytes through the road for at
     // most the budget. When the ring runs empty inside the budget, `more` (if given) is

@@ -9,26 +9,6 @@ namespace {
 
 class ResetTest : public TerminalTest {
   protected:
-    // What the terminal looked like when the reset reached each of the two hooks.
-    struct Hooks : ResetHooks {
-        explicit Hooks(ResetTest& t) : test(t) {}
-        void stopCapture() override {
-            steps.push_back("stop capture");
-            ringWhenCaptureStopped = test.terminal->ring().waiting();
-            test.terminal->setCapture(nullptr);
-        }
-        void cancelPaste() override {
-            steps.push_back("cancel paste");
-            ringWhenPasteCancelled = test.terminal->ring().waiting();
-            fgWhenPasteCancelled = test.terminal->attributes().currentFg;
-        }
-        ResetTest& test;
-        std::vector<std::string> steps;
-        std::size_t ringWhenCaptureStopped = 0;
-        std::size_t ringWhenPasteCancelled = 0;
-        int fgWhenPasteCancelled = 0;
-    };
-
     void receive(std::string_view s) {
         terminal->receive({reinterpret_cast<const std::uint8_t*>(s.data()), s.size()});
     }
@@ -52,15 +32,7 @@ TEST_F(ResetTest, PutsTheTerminalBackInOrderAndKeepsWhatItMust) {
     ASSERT_TRUE(terminal->inSequence());
     host.writes.clear();
 
-    Hooks hooks(*this);
-    terminal->reset(hooks);
-
-    // The capture stops first, with the ring still full; the paste is cancelled after the
-    // ring was emptied and before the rendition is reset.
-    EXPECT_EQ(hooks.steps, (std::vector<std::string>{"stop capture", "cancel paste"}));
-    EXPECT_EQ(hooks.ringWhenCaptureStopped, 15u);
-    EXPECT_EQ(hooks.ringWhenPasteCancelled, 0u);
-    EXPECT_EQ(hooks.fgWhenPasteCancelled, 1);
+    terminal->reset();
 
     const Attributes& a = terminal->attributes();
     EXPECT_EQ(a.currentFg, 7);
@@ -78,10 +50,11 @@ TEST_F(ResetTest, PutsTheTerminalBackInOrderAndKeepsWhatItMust) {
     EXPECT_FALSE(terminal->overlayVisible());
     EXPECT_EQ(col(), 1);
     EXPECT_EQ(line(), 1);
-    EXPECT_TRUE(terminal->ring().empty());
 
-    // Kept: the pen's position, the saved cursor, the log and the sequence half received,
-    // which completes with what comes next. Nothing went to the device.
+    // Kept: the bytes not yet drained (the session's part of a reset drops them), the
+    // pen's position, the saved cursor, the log and the sequence half received, which
+    // completes with what comes next. Nothing went to the device.
+    EXPECT_EQ(terminal->ring().waiting(), 15u);
     EXPECT_EQ(terminal->overlay().penX(), 5);
     EXPECT_EQ(terminal->overlay().penY(), 6);
     EXPECT_EQ(terminal->savedCursor().col, saved.col);

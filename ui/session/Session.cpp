@@ -95,6 +95,13 @@ bool Session::startPaste(std::string_view text) {
     return started;
 }
 
+void Session::resetTerminal() {
+    stopCapture();
+    terminal_->discardReceived();
+    paste_.cancel();
+    terminal_->reset();
+}
+
 void Session::showChanges() {
     emit layersDue();
     statusSoon();

@@ -157,6 +157,11 @@ class Session : public QObject,
     // while no paste runs, wakes for it.
     bool startPaste(std::string_view text);
 
+    // The terminal back to the state of a fresh start, without touching the link, in this
+    // order: the capture stopped (as stopCapture does), the bytes not yet drained dropped,
+    // the paste cancelled, then the terminal's own reset. Nothing is sent.
+    void resetTerminal();
+
     const QTimer& pollTimer() const { return pollTimer_; }
     const QTimer& drainTimer() const { return drainTimer_; }
     const QTimer& drainAgainTimer() const { return drainAgainTimer_; }

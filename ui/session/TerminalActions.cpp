@@ -92,7 +92,7 @@ void TerminalActions::discardReceived() {
 }
 
 void TerminalActions::resetTerminal() {
-    session_.terminal().reset(*this);
+    session_.resetTerminal();
     session_.showChanges();
 }
 

@@ -13,7 +13,7 @@
 
 namespace tarvik {
 
-class TerminalActions : private ResetHooks {
+class TerminalActions {
   public:
     // The keys of the Alt shortcuts, as virtual key codes: Enter, and the letters.
     static constexpr int kEnterKey = 13;
@@ -42,8 +42,7 @@ class TerminalActions : private ResetHooks {
     void requestBreak();
     void addLogSeparator();
     void pasteFromClipboard() { transfer_.pasteFromClipboard(); }
-    void stopCapture() override { transfer_.stopCapture(); }
-    void cancelPaste() override { transfer_.cancelPaste(); }
+    void cancelPaste() { transfer_.cancelPaste(); }
 
     // The Alt shortcut of the key released, by its virtual key code; false for a key that
     // has none.
