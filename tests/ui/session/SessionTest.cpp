@@ -6,13 +6,18 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <chrono>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <thread>
 
 #include "core/Clock.h"
 #include "core/StatusText.h"
+#include "support/FileSizeLimit.h"
 #include "support/Pty.h"
 #include "support/RecordingSink.h"
 #include "support/ScriptedServices.h"
@@ -119,6 +124,69 @@ TEST_F(SessionTest, AFarEndThatStopsReadingGetsEverythingInOrderWhenItReadsAgain
     EXPECT_EQ(got.substr(got.find_first_not_of('f')), expected);
     EXPECT_FALSE(session.pasting());
     EXPECT_EQ(services.messages, std::vector<std::string>{});
+}
+
+// The reset stops a running capture, leaving in the file what was shown and nothing of
+// what waited undrained, drops what waited and cancels the paste before the terminal's own
+// part; a write that fails as the capture stops is reported by the next drain, as STOP
+// logging's is.
+TEST_F(SessionTest, TheResetStopsTheCaptureDropsWhatWaitsAndCancelsThePaste) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct {
+        const char* name;
+        const char* file;
+        std::size_t limit;  // the disk's room, 0 for no limit
+        const char* said;   // the message of the next drain, empty for none
+        std::string kept;
+    } cases[] = {
+        {.name = "the file closes",
+         .file = "closes.txt",
+         .limit = 0,
+         .said = "",
+         .kept = std::string(129, 'x') + "y"},
+        {.name = "the disk is full",
+         .file = "full.txt",
+         .limit = 128,
+         .said = "(27)  \"File too large\"",
+         .kept = std::string(128, 'x')},
+    };
+    for (const auto& c : cases) {
+        services = {};
+        const std::string path = dir.filePath(QString::fromUtf8(c.file)).toStdString();
+        ASSERT_EQ(session.startCapture(path), std::nullopt) << c.name;
+        receive(std::string(129, 'x'));  // the first 128 reach the disk
+        std::optional<FileSizeLimit> disk;
+        if (c.limit > 0) disk.emplace(c.limit);
+        receive("\x1b[31;44m\x1b[5;10r\x1b[?9hy");
+        ASSERT_TRUE(session.terminal().mouseReporting()) << c.name;
+        const std::string_view waiting = "not yet drained";
+        session.terminal().receive(
+            {reinterpret_cast<const std::uint8_t*>(waiting.data()), waiting.size()});
+        ASSERT_TRUE(session.paste().start("a long paste\r")) << c.name;
+
+        session.resetTerminal();
+        disk.reset();
+
+        EXPECT_FALSE(session.logging()) << c.name;
+        EXPECT_TRUE(session.terminal().ring().empty()) << c.name;
+        EXPECT_FALSE(session.pasting()) << c.name;
+        EXPECT_EQ(session.terminal().attributes().currentFg, 7) << c.name;
+        EXPECT_EQ(session.terminal().screen().marginBottom(), 24) << c.name;
+        EXPECT_FALSE(session.terminal().mouseReporting()) << c.name;
+        EXPECT_EQ(session.terminal().screen().cursorCol(), 1) << c.name;
+        std::ifstream in(path, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.kept) << c.name;
+        EXPECT_TRUE(services.messages.empty()) << c.name;
+        receive("");
+        if (c.said[0] == '\0') {
+            EXPECT_TRUE(services.messages.empty()) << c.name;
+        } else {
+            EXPECT_EQ(services.messages, std::vector<std::string>{"File I/O error: logging to " +
+                                                                  path + " stopped\r" + c.said})
+                << c.name;
+        }
+    }
 }
 
 // The running program's drain under a flood: a drain that ran out of budget is followed by
