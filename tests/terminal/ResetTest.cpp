@@ -19,7 +19,7 @@ class ResetTest : public TerminalTest {
     void dirty() {
         feed("\x10INK 0,255,0,3\r\x10PLOT 5,6\r\x10MOVETO 5,6\r");
         feed(esc("[31;44;1m") + "coloured" + esc("[3;5H") + esc("7") + esc("[5;10r"));
-        feed(esc("[?1006h") + esc("[?1000h") + esc("[7;20H") + esc("[3"));
+        feed(esc("[?1006h") + esc("[?9h") + esc("[7;20H") + esc("[3"));
         receive("not yet drained");
     }
 };
@@ -30,6 +30,7 @@ TEST_F(ResetTest, PutsTheTerminalBackInOrderAndKeepsWhatItMust) {
     const std::size_t logged = terminal->log().lines().size();
     ASSERT_TRUE(terminal->overlayVisible());
     ASSERT_TRUE(terminal->inSequence());
+    ASSERT_TRUE(terminal->mouseReporting());
     host.writes.clear();
 
     terminal->reset();

@@ -70,7 +70,8 @@ TEST_F(Shortcuts, EachShortcutActsAndSendsNothing) {
 }
 
 TEST_F(Shortcuts, ResetPutsTheWindowsTerminalBack) {
-    receive("\x1b[31;44m\x1b[5;10r\x1b[?1000h\x10PLOT 1,1\rx\x1b[3");
+    receive("\x1b[31;44m\x1b[5;10r\x1b[?9h\x10PLOT 1,1\rx\x1b[3");
+    ASSERT_TRUE(terminal().mouseReporting());
     window().showLayers();
     receiveUndrained("waiting");
     session().paste().start("a long paste\r");
