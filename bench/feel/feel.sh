@@ -44,20 +44,8 @@ read -r -a displays <<<"${FEEL_DISPLAYS:-57 58 59}"
 pin=()
 [ -n "${FEEL_PIN:-}" ] && pin=(taskset -c "$FEEL_PIN")
 
-work=$(mktemp -d /tmp/feel.XXXXXX)
-# The programs keep their settings here, not in the user's own.
-export XDG_CONFIG_HOME=$work/config
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
-
-median() { sort -g | awk '{v[NR]=$1} END{if(NR==0){print "-";exit} m=(NR%2)?v[(NR+1)/2]:(v[NR/2]+v[NR/2+1])/2; printf "%.2f\n", m}'; }
-spread() { sort -g | awk 'NR==1{lo=$1} {hi=$1} END{if(NR) printf "%.2f-%.2f (%d)", lo, hi, NR}'; }
-load() { echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) ($1)"; }
+. "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+bench_work feel
 # CPU time of a process, all its threads, in nanoseconds.
 cpu_ns() { { cat /proc/"$1"/task/*/schedstat 2>/dev/null || true; } | awk '{s+=$1} END{printf "%.0f\n", s}'; }
 

@@ -34,19 +34,9 @@ read -r -a displays <<<"${FLOOD_DISPLAYS:-57 58}"
 pin=()
 [ -n "${FLOOD_PIN:-}" ] && pin=(taskset -c "$FLOOD_PIN")
 
-work=$(mktemp -d /tmp/flood.XXXXXX)
-export XDG_CONFIG_HOME=$work/config
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
-
-median() { sort -g | awk '{v[NR]=$1} END{if(NR==0){print "-";exit} m=(NR%2)?v[(NR+1)/2]:(v[NR/2]+v[NR/2+1])/2; printf "%.3f\n", m}'; }
-spread() { sort -g | awk 'NR==1{lo=$1} {hi=$1} END{if(NR) printf "%.3f-%.3f (%d)", lo, hi, NR}'; }
-load() { echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) ($1)"; }
+BENCH_DIGITS=3
+. "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+bench_work flood
 # User and system time of a process, all its threads, in seconds.
 cpu_s() { awk -v t="$(getconf CLK_TCK)" '{print ($14+$15)/t}' /proc/"$1"/stat 2>/dev/null || echo 0; }
 
