@@ -40,7 +40,7 @@ const CleanCase kCleanCases[] = {
     {.name = "NulIsAControlByte", .text = "a\0b"s, .cleaned = "ab"},
 };
 
-TEST(CleanPasteText, Table) {
+TEST(PasteTextCleaning, Table) {
     for (const CleanCase& c : kCleanCases) {
         EXPECT_EQ(cleanPasteText(c.text), c.cleaned) << c.name;
     }
