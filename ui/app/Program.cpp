@@ -13,13 +13,7 @@ Program::Program(UiServices& services, const Clock& clock, Session::Options opti
       connectFlow_(session_.link(), settings_, services, connectDialog_),
       transferFlow_(session_, services, QDir::currentPath()),
       actions_(session_, settings_, services, transferFlow_),
-      mainWindow_(session_, actions_) {
-    QObject::connect(&mainWindow_, &MainWindow::connectionToggleRequested, &mainWindow_, [this] {
-        session_.stopReconnecting();
-        connectFlow_.toggleConnection();
-    });
-    QObject::connect(&mainWindow_, &MainWindow::commandWindowRequested, &mainWindow_,
-                     [this] { showCommandWindow(); });
+      mainWindow_(session_, actions_, connectFlow_, commandWindow_) {
     wireCommandWindow();
 }
 
@@ -46,9 +40,7 @@ void Program::start(const std::optional<std::string>& choice) {
 }
 
 void Program::showCommandWindow() {
-    commandWindow_.show();
-    commandWindow_.raise();
-    commandWindow_.activateWindow();
+    mainWindow_.showCommandWindow();
 }
 
 }  // namespace tarvik

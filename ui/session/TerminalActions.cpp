@@ -1,8 +1,6 @@
 #include "ui/session/TerminalActions.h"
 
 #include <QFontInfo>
-#include <algorithm>
-#include <iterator>
 #include <memory>
 
 #include "ui/render/GlyphAtlas.h"
@@ -10,22 +8,6 @@
 namespace tarvik {
 
 namespace {
-
-struct Shortcut {
-    int key;
-    void (TerminalActions::*act)();
-};
-
-constexpr Shortcut kShortcuts[] = {
-    {TerminalActions::kEnterKey, &TerminalActions::addLogSeparator},
-    {'A', &TerminalActions::discardReceived},
-    {'B', &TerminalActions::requestBreak},
-    {'C', &TerminalActions::clearOverlay},
-    {'D', &TerminalActions::clearText},
-    {'P', &TerminalActions::pasteFromClipboard},
-    {'R', &TerminalActions::resetTerminal},
-    {'Z', &TerminalActions::cancelPaste},
-};
 
 constexpr int kMaxCellWidth = 32;
 
@@ -105,14 +87,6 @@ void TerminalActions::requestBreak() {
 void TerminalActions::addLogSeparator() {
     session_.terminal().log().addSeparator();
     session_.showChanges();
-}
-
-bool TerminalActions::runShortcut(int virtualKey) {
-    const auto* it = std::find_if(std::begin(kShortcuts), std::end(kShortcuts),
-                                  [virtualKey](const Shortcut& s) { return s.key == virtualKey; });
-    if (it == std::end(kShortcuts)) return false;
-    (this->*(it->act))();
-    return true;
 }
 
 }  // namespace tarvik

@@ -1,7 +1,7 @@
 // What the popup menu and the Alt shortcuts do to the session: the cell font, the default
 // text colour and the dimming (each stored for the next start), the three clears, the
-// reset, the break signal and the log separator; the paste and capture entries go to the
-// transfer flow.
+// reset, the break signal and the log separator. The paste and capture entries are the
+// transfer flow's; the window's command table ties each to its menu entry or Alt key.
 #pragma once
 
 #include "core/Attributes.h"
@@ -15,9 +15,6 @@ namespace tarvik {
 
 class TerminalActions {
   public:
-    // The keys of the Alt shortcuts, as virtual key codes: Enter, and the letters.
-    static constexpr int kEnterKey = 13;
-
     TerminalActions(Session& session, Settings& settings, UiServices& services,
                     TransferFlow& transfer);
 
@@ -41,12 +38,6 @@ class TerminalActions {
     void resetTerminal();
     void requestBreak();
     void addLogSeparator();
-    void pasteFromClipboard() { transfer_.pasteFromClipboard(); }
-    void cancelPaste() { transfer_.cancelPaste(); }
-
-    // The Alt shortcut of the key released, by its virtual key code; false for a key that
-    // has none.
-    bool runShortcut(int virtualKey);
 
   private:
     Session& session_;

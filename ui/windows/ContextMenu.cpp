@@ -70,11 +70,8 @@ void ContextMenu::buildFontSizeMenu() {
         const int size = kPresetSizes[i];
         fontSizes_[i] = radioItem(fontSizeMenu_, fontSizeGroup_,
                                   QStringLiteral("fontSize%1").arg(size), kFontSizeCaptions[i]);
-        QObject::connect(fontSizes_[i], &QAction::triggered, this,
-                         [this, size] { emit fontSizeChosen(size); });
     }
     manualFont_ = addNamed(fontSizeMenu_, "manualFontAction", "manual");
-    QObject::connect(manualFont_, &QAction::triggered, this, &ContextMenu::manualFontChosen);
 }
 
 void ContextMenu::buildColourMenu() {
@@ -85,8 +82,6 @@ void ContextMenu::buildColourMenu() {
         const int index = static_cast<int>(i) + 1;
         colours_[i] =
             radioItem(menu, group, QStringLiteral("colour%1").arg(index), kColourCaptions[i]);
-        QObject::connect(colours_[i], &QAction::triggered, this,
-                         [this, index] { emit colourChosen(index); });
     }
 }
 
@@ -95,10 +90,7 @@ void ContextMenu::buildDimMenu() {
     menu->setObjectName(QStringLiteral("dimMenu"));
     QActionGroup* group = radioGroup(this, QActionGroup::ExclusionPolicy::Exclusive);
     for (std::size_t i = 0; i < dims_.size(); ++i) {
-        const auto mode = static_cast<DimMode>(i);
         dims_[i] = radioItem(menu, group, QStringLiteral("dim%1").arg(i), kDimCaptions[i]);
-        QObject::connect(dims_[i], &QAction::triggered, this,
-                         [this, mode] { emit dimModeChosen(mode); });
     }
 }
 

@@ -31,7 +31,6 @@ struct MenuState {
 };
 
 class ContextMenu : public QMenu {
-    Q_OBJECT
   public:
     static constexpr std::array<int, 3> kPresetSizes = {9, 12, 14};
 
@@ -59,12 +58,6 @@ class ContextMenu : public QMenu {
     QAction* selectAndCopyAction() const { return selectAndCopy_; }
     QAction* commandWindowAction() const { return commandWindow_; }
     QAction* aboutLine() const { return aboutLine_; }
-
-  signals:
-    void fontSizeChosen(int size);
-    void manualFontChosen();
-    void colourChosen(int index);
-    void dimModeChosen(DimMode mode);
 
   private:
     QAction* addNamed(QMenu* menu, const char* name, const char* caption);

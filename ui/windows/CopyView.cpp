@@ -2,7 +2,9 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -94,6 +96,7 @@ void CopyView::fitCell(QPoint topLeft, const GlyphAtlas& glyphs) {
 }
 
 void CopyView::showSnapshot(const QString& text, int historyLines) {
+    closeKeyDown_ = false;
     layOut(text);
     setEnabled(true);
     show();
@@ -170,6 +173,38 @@ void CopyView::dismiss() {
     clear();
     setEnabled(false);
     hide();
+}
+
+namespace {
+
+bool isCloseKey(int qtKey) {
+    return qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter || qtKey == Qt::Key_Escape;
+}
+
+}  // namespace
+
+void CopyView::keyWentDown(int qtKey) {
+    if (isCloseKey(qtKey)) closeKeyDown_ = true;
+}
+
+bool CopyView::closesOnRelease(const QKeyEvent& event) const {
+    return !event.isAutoRepeat() && isCloseKey(event.key()) && closeKeyDown_;
+}
+
+void CopyView::keyPressEvent(QKeyEvent* event) {
+    keyWentDown(event->key());
+    QTextEdit::keyPressEvent(event);
+}
+
+void CopyView::keyReleaseEvent(QKeyEvent* event) {
+    // No release goes on to the window: its keys are the terminal's.
+    event->accept();
+    if (closesOnRelease(*event)) emit closeRequested();
+}
+
+void CopyView::mouseMoveEvent(QMouseEvent* event) {
+    emit pointerMoved(event->position().toPoint());
+    QTextEdit::mouseMoveEvent(event);
 }
 
 QMimeData* CopyView::createMimeDataFromSelection() const {

@@ -9,6 +9,11 @@
 // Every character stands on its own cell: lines are one cell high, each character is
 // spaced to the cell's width, and the pen starts where the screen's glyphs start in their
 // cells, so that the view's glyphs cover the screen's.
+//
+// The view takes the keys while it shows: Enter or Escape, pressed while it shows, asks
+// for it to close when it comes up (closeRequested); every other key stays with it. It
+// reports the pointer's moves over its text (pointerMoved) and still drags its selection
+// with them.
 #pragma once
 
 #include <QPoint>
@@ -26,6 +31,7 @@ class QMimeData;
 namespace tarvik {
 
 class CopyView : public QTextEdit {
+    Q_OBJECT
   public:
     explicit CopyView(QWidget* parent);
 
@@ -38,7 +44,22 @@ class CopyView : public QTextEdit {
     // Empty, disabled and hidden.
     void dismiss();
 
+    // A key that went down or came up while the view shows, wherever it was sent: true
+    // when it is the release of a closing key pressed since the view opened. The release
+    // of the Enter that chose the view in the menu comes after it opened, and closes
+    // nothing.
+    void keyWentDown(int qtKey);
+    bool closesOnRelease(const QKeyEvent& event) const;
+
+  signals:
+    void closeRequested();
+    // The pointer at `at`, in the coordinates of the view's text area.
+    void pointerMoved(QPoint at);
+
   protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     // What Ctrl+C copies: the selected text alone, without the fonts and spacing that lay
     // it over the cells.
     QMimeData* createMimeDataFromSelection() const override;
@@ -50,6 +71,8 @@ class CopyView : public QTextEdit {
     int cellWidth_ = 1;
     int cellHeight_ = 1;
     QPoint penOrigin_;
+    // Enter or Escape went down while the view showed.
+    bool closeKeyDown_ = false;
 };
 
 // The screen's text as the view shows it: each row with the bytes that draw blank (control

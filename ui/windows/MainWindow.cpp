@@ -21,13 +21,8 @@ namespace {
 // letters whatever Shift or Caps Lock make them type, Enter as 13; 0 for any other key.
 int shortcutKey(int qtKey) {
     if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return qtKey;
-    if (qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter) return TerminalActions::kEnterKey;
+    if (qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter) return MainWindow::kEnterKey;
     return 0;
-}
-
-// The keys that close the select-and-copy view.
-bool isViewKey(int qtKey) {
-    return qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter || qtKey == Qt::Key_Escape;
 }
 
 QString latin1(const std::string& s) {
@@ -36,12 +31,15 @@ QString latin1(const std::string& s) {
 
 }  // namespace
 
-MainWindow::MainWindow(Session& session, TerminalActions& actions, QWidget* parent)
+MainWindow::MainWindow(Session& session, TerminalActions& actions, ConnectFlow& connectFlow,
+                       CommandLogWindow& commandWindow, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
       session_(session),
       actions_(actions),
+      connectFlow_(connectFlow),
+      commandWindow_(commandWindow),
       statusBar_(*this) {
     setObjectName(QStringLiteral("mainWindow"));
     setFocusPolicy(Qt::StrongFocus);
@@ -58,8 +56,10 @@ MainWindow::MainWindow(Session& session, TerminalActions& actions, QWidget* pare
     textView_->raise();
     overlayView_->raise();
     cursorBlock_->raise();
-    buildMenu();
+    contextMenu_ = new ContextMenu(this);
     fitToCell();
+    wireCommands();
+    wirePointer();
 
     connect(&session_, &Session::statusDue, this, &MainWindow::showStatus);
     connect(&session_, &Session::layersDue, this, &MainWindow::showLayers);
@@ -86,15 +86,8 @@ void MainWindow::buildLayers(QPoint topLeft) {
 }
 
 void MainWindow::buildCursorBlock(QPoint topLeft) {
-    cursorBlock_ = new QLabel(QStringLiteral("_"), this);
-    cursorBlock_->setObjectName(QStringLiteral("cursorBlock"));
-    cursorBlock_->setMouseTracking(true);
-    cursorBlock_->installEventFilter(this);
+    cursorBlock_ = new CursorBlock(this);
     cursorBlock_->move(topLeft);
-    QPalette palette = cursorBlock_->palette();
-    palette.setColor(QPalette::WindowText, Qt::red);
-    cursorBlock_->setPalette(palette);
-    setBackground(cursorBlock_, Qt::red);
 }
 
 void MainWindow::buildCopyView(QPoint topLeft) {
@@ -102,9 +95,6 @@ void MainWindow::buildCopyView(QPoint topLeft) {
     copyView_->move(topLeft);
     copyView_->setMouseTracking(true);
     copyView_->viewport()->setMouseTracking(true);
-    copyView_->viewport()->installEventFilter(this);
-    // The view takes the keys while it shows; its releases come here first.
-    copyView_->installEventFilter(this);
     copyView_->lower();
 }
 
@@ -122,51 +112,70 @@ void MainWindow::fitToCell() {
     setFixedSize(right + 1, textView_->geometry().bottom() + 1);
 }
 
-void MainWindow::buildMenu() {
-    contextMenu_ = new ContextMenu(this);
-    connect(contextMenu_->connectAction(), &QAction::triggered, this,
-            &MainWindow::connectionToggleRequested);
-    connect(contextMenu_->disconnectAction(), &QAction::triggered, this,
-            &MainWindow::connectionToggleRequested);
-    connect(contextMenu_->selectAndCopyAction(), &QAction::triggered, this,
-            &MainWindow::openCopyView);
-    connect(contextMenu_->commandWindowAction(), &QAction::triggered, this,
-            &MainWindow::commandWindowRequested);
-    wireTransferEntries();
-    wireSettingEntries();
-}
+// --- commands: the menu's entries and the Alt shortcuts ---------------------------------
 
-void MainWindow::wireTransferEntries() {
+std::vector<WindowCommand> MainWindow::commandTable() {
+    const ContextMenu& m = *contextMenu_;
     TransferFlow& transfer = actions_.transfer();
-    const auto call = [&transfer](void (TransferFlow::*act)()) {
-        return [&transfer, act] { (transfer.*act)(); };
+    TerminalActions& a = actions_;
+    std::vector<WindowCommand> table = {
+        {m.connectAction(), 0, [this] { toggleConnection(); }},
+        {m.disconnectAction(), 0, [this] { toggleConnection(); }},
+        {m.captureAction(), 0, [&transfer] { transfer.toggleCapture(); }},
+        {m.stopCaptureAction(), 0, [&transfer] { transfer.toggleCapture(); }},
+        {m.pasteClipboardAction(), 'P', [&transfer] { transfer.pasteFromClipboard(); }},
+        {m.pasteFileAction(), 0, [&transfer] { transfer.pasteFromFile(); }},
+        {m.cancelPasteAction(), 'Z', [&transfer] { transfer.cancelPaste(); }},
     };
-    connect(contextMenu_->captureAction(), &QAction::triggered, this,
-            call(&TransferFlow::toggleCapture));
-    connect(contextMenu_->stopCaptureAction(), &QAction::triggered, this,
-            call(&TransferFlow::toggleCapture));
-    connect(contextMenu_->pasteClipboardAction(), &QAction::triggered, this,
-            call(&TransferFlow::pasteFromClipboard));
-    connect(contextMenu_->pasteFileAction(), &QAction::triggered, this,
-            call(&TransferFlow::pasteFromFile));
-    connect(contextMenu_->cancelPasteAction(), &QAction::triggered, this,
-            call(&TransferFlow::cancelPaste));
+    for (std::size_t i = 0; i < ContextMenu::kPresetSizes.size(); ++i) {
+        const int size = ContextMenu::kPresetSizes[i];
+        table.push_back({m.fontSizeActions()[i], 0, [&a, size] { a.setPresetFont(size); }});
+    }
+    table.push_back({m.manualFontAction(), 0, [&a] { a.setManualFont(); }});
+    for (std::size_t i = 0; i < m.colourActions().size(); ++i) {
+        const int index = static_cast<int>(i) + 1;
+        table.push_back({m.colourActions()[i], 0, [&a, index] { a.setDefaultColour(index); }});
+    }
+    for (std::size_t i = 0; i < m.dimActions().size(); ++i) {
+        const auto mode = static_cast<DimMode>(i);
+        table.push_back({m.dimActions()[i], 0, [&a, mode] { a.setDimMode(mode); }});
+    }
+    table.insert(table.end(), {
+                                  {m.clearOverlayAction(), 'C', [&a] { a.clearOverlay(); }},
+                                  {m.clearTextAction(), 'D', [&a] { a.clearText(); }},
+                                  {m.discardReceivedAction(), 'A', [&a] { a.discardReceived(); }},
+                                  {m.selectAndCopyAction(), 0, [this] { openCopyView(); }},
+                                  {m.commandWindowAction(), 0, [this] { showCommandWindow(); }},
+                                  {nullptr, kEnterKey, [&a] { a.addLogSeparator(); }},
+                                  {nullptr, 'B', [&a] { a.requestBreak(); }},
+                                  {nullptr, 'R', [&a] { a.resetTerminal(); }},
+                              });
+    return table;
 }
 
-void MainWindow::wireSettingEntries() {
-    TerminalActions& a = actions_;
-    connect(contextMenu_, &ContextMenu::fontSizeChosen, this,
-            [&a](int size) { a.setPresetFont(size); });
-    connect(contextMenu_, &ContextMenu::manualFontChosen, this, [&a] { a.setManualFont(); });
-    connect(contextMenu_, &ContextMenu::colourChosen, this,
-            [&a](int index) { a.setDefaultColour(index); });
-    connect(contextMenu_, &ContextMenu::dimModeChosen, this,
-            [&a](DimMode mode) { a.setDimMode(mode); });
-    connect(contextMenu_->clearOverlayAction(), &QAction::triggered, this,
-            [&a] { a.clearOverlay(); });
-    connect(contextMenu_->clearTextAction(), &QAction::triggered, this, [&a] { a.clearText(); });
-    connect(contextMenu_->discardReceivedAction(), &QAction::triggered, this,
-            [&a] { a.discardReceived(); });
+void MainWindow::wireCommands() {
+    commands_ = commandTable();
+    for (const WindowCommand& command : commands_) {
+        if (command.entry != nullptr)
+            connect(command.entry, &QAction::triggered, this, command.run);
+    }
+}
+
+void MainWindow::runAltKey(int virtualKey) {
+    if (virtualKey == 0) return;
+    const auto it = std::ranges::find(commands_, virtualKey, &WindowCommand::altKey);
+    if (it != commands_.end()) it->run();
+}
+
+void MainWindow::toggleConnection() {
+    session_.stopReconnecting();
+    connectFlow_.toggleConnection();
+}
+
+void MainWindow::showCommandWindow() {
+    commandWindow_.show();
+    commandWindow_.raise();
+    commandWindow_.activateWindow();
 }
 
 // --- what the window shows -------------------------------------------------------------
@@ -256,7 +265,7 @@ void MainWindow::showLayers() {
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     event->accept();
     if (copyViewShown()) {
-        if (isViewKey(event->key())) viewKeyDown_ = true;
+        copyView_->keyWentDown(event->key());
         return;
     }
     // A key going down (auto-repeat included) sends its cursor or editing sequence first,
@@ -277,14 +286,12 @@ void MainWindow::keyReleased(const QKeyEvent& event) {
     if (event.isAutoRepeat()) return;
     const int key = event.key();
     if (copyViewShown()) {
-        // Only a key pressed while the view shows closes it: the release of the Enter that
-        // chose "select and copy" in the menu comes after the view opened.
-        if (isViewKey(key) && viewKeyDown_) closeCopyView();
+        if (copyView_->closesOnRelease(event)) closeCopyView();
         return;
     }
     session_.sendKeyText(
         functionKeyText(virtualKeyFromQt(key), event.modifiers().testFlag(Qt::ShiftModifier)));
-    if (event.modifiers().testFlag(Qt::AltModifier)) actions_.runShortcut(shortcutKey(key));
+    if (event.modifiers().testFlag(Qt::AltModifier)) runAltKey(shortcutKey(key));
 }
 
 bool MainWindow::focusNextPrevChild(bool) {
@@ -293,58 +300,45 @@ bool MainWindow::focusNextPrevChild(bool) {
 
 // --- mouse -----------------------------------------------------------------------------
 
-CellPos MainWindow::cellAt(QWidget* sender, int x, int y) const {
-    if (sender == cursorBlock_) {
-        const TextScreen& screen = session_.terminal().screen();
-        return cursorCell(screen.cursorCol(), screen.cursorRow());
-    }
-    // The point is in the sender's own coordinates, measured from the text layer's corner.
-    return cellAtPoint(x, y, textView_->x(), textView_->y(), session_.glyphs().cellWidth(),
+CellPos MainWindow::cellAt(QPoint p) const {
+    return cellAtPoint(p.x(), p.y(), textView_->x(), textView_->y(), session_.glyphs().cellWidth(),
                        session_.glyphs().cellHeight());
 }
 
+CellPos MainWindow::cellUnderCursor() const {
+    const TextScreen& screen = session_.terminal().screen();
+    return cursorCell(screen.cursorCol(), screen.cursorRow());
+}
+
+void MainWindow::wirePointer() {
+    // Each widget over the window reports the pointer in its own coordinates; the cursor
+    // block stands for the cursor's cell.
+    for (StatusField* field : statusBar_.fields()) {
+        connect(field, &StatusField::pointerMoved, this,
+                [this](QPoint at) { session_.moveMouse(cellAt(at)); });
+    }
+    connect(copyView_, &CopyView::pointerMoved, this,
+            [this](QPoint at) { session_.moveMouse(cellAt(at)); });
+    connect(copyView_, &CopyView::closeRequested, this, &MainWindow::closeCopyView);
+    connect(cursorBlock_, &CursorBlock::pointerMoved, this,
+            [this] { session_.moveMouse(cellUnderCursor()); });
+    connect(cursorBlock_, &CursorBlock::pressed, this,
+            [this](bool left) { session_.pressMouse(left, cellUnderCursor()); });
+}
+
 void MainWindow::mousePressEvent(QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
-    session_.pressMouse(event->button() == Qt::LeftButton, cellAt(this, p.x(), p.y()));
+    session_.pressMouse(event->button() == Qt::LeftButton, cellAt(event->position().toPoint()));
     // Qt sends the popup menu's event only for a press nobody took.
     if (event->button() != Qt::LeftButton) event->ignore();
 }
 
 void MainWindow::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
-    session_.moveMouse(cellAt(this, p.x(), p.y()));
+    session_.moveMouse(cellAt(event->position().toPoint()));
 }
 
 void MainWindow::wheelEvent(QWheelEvent* event) {
     session_.turnWheel(event->angleDelta().y());
     event->accept();
-}
-
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    // The cursor block takes presses and moves for the window; the status fields and the
-    // select-and-copy view report moves in their own coordinates.
-    // Filtered events come while the window is still being built, before the copy view.
-    if (copyView_ != nullptr && watched == copyView_ && event->type() == QEvent::KeyPress) {
-        if (isViewKey(static_cast<QKeyEvent*>(event)->key())) viewKeyDown_ = true;
-    }
-    if (copyView_ != nullptr && watched == copyView_ && event->type() == QEvent::KeyRelease) {
-        keyReleased(*static_cast<QKeyEvent*>(event));
-        return true;
-    }
-    const bool fromCopyView = copyView_ != nullptr && watched == copyView_->viewport();
-    QWidget* sender = fromCopyView ? copyView_ : qobject_cast<QWidget*>(watched);
-    if (sender != nullptr && event->type() == QEvent::MouseMove) {
-        const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
-        session_.moveMouse(cellAt(sender, p.x(), p.y()));
-        // The view's own moves drag its selection.
-        return !fromCopyView;
-    }
-    if (watched == cursorBlock_ && event->type() == QEvent::MouseButtonPress) {
-        const auto* mouseEvent = static_cast<QMouseEvent*>(event);
-        session_.pressMouse(mouseEvent->button() == Qt::LeftButton, cellAt(cursorBlock_, 0, 0));
-        return mouseEvent->button() == Qt::LeftButton;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 // --- popup menu and closing ------------------------------------------------------------
@@ -372,7 +366,6 @@ void MainWindow::updateContextMenu() {
 
 void MainWindow::openCopyView() {
     if (copyViewShown()) return;
-    viewKeyDown_ = false;
     const TextScreen& screen = session_.terminal().screen();
     copyView_->showSnapshot(historyText(screen.history(), session_.glyphs()) +
                                 screenText(screen.grid(), session_.glyphs()),

@@ -2,6 +2,10 @@
 // graphics overlay above it and the blinking cursor block, the select-and-copy view, and
 // the popup menu. It shows a Session and passes the user's keys and mouse to it; it owns
 // none of the session's parts.
+//
+// Every popup-menu entry and every Alt shortcut is one row of one table (commandTable):
+// the entry, the key, or both, and what it does. The widgets over the window report the
+// pointer through their own handlers (CursorBlock, StatusField, CopyView).
 #pragma once
 
 #include <QAction>
@@ -9,22 +13,40 @@
 #include <QMenu>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "input/MouseReporter.h"
 #include "serial/SerialLink.h"
 #include "ui/render/LayerViews.h"
+#include "ui/session/ConnectFlow.h"
 #include "ui/session/Session.h"
 #include "ui/session/TerminalActions.h"
+#include "ui/windows/CommandLogWindow.h"
 #include "ui/windows/ContextMenu.h"
 #include "ui/windows/CopyView.h"
+#include "ui/windows/CursorBlock.h"
 #include "ui/windows/StatusBar.h"
 
 namespace tarvik {
 
+// One thing the user can ask for: a popup-menu entry, an Alt shortcut, or both.
+struct WindowCommand {
+    QAction* entry = nullptr;  // none: an Alt shortcut only
+    // The shortcut's key as a virtual key code (the capital letter, or kEnterKey); 0 for
+    // none.
+    int altKey = 0;
+    std::function<void()> run;
+};
+
 class MainWindow : public QWidget {
     Q_OBJECT
   public:
-    MainWindow(Session& session, TerminalActions& actions, QWidget* parent = nullptr);
+    // The key of the Alt+Enter shortcut, as a virtual key code.
+    static constexpr int kEnterKey = 13;
+
+    MainWindow(Session& session, TerminalActions& actions, ConnectFlow& connectFlow,
+               CommandLogWindow& commandWindow, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The short title of the running program: the text the desktop shows for the window
@@ -32,7 +54,7 @@ class MainWindow : public QWidget {
     QString shortTitle() const { return windowIconText(); }
 
     StatusBar& statusBar() { return statusBar_; }
-    QLabel* cursorBlock() const { return cursorBlock_; }
+    CursorBlock* cursorBlock() const { return cursorBlock_; }
     TextLayerView* textView() const { return textView_; }
     OverlayView* overlayView() const { return overlayView_; }
     CopyView* copyView() const { return copyView_; }
@@ -52,12 +74,13 @@ class MainWindow : public QWidget {
     void openCopyView();
     void closeCopyView();
     bool copyViewShown() const { return !copyView_->isHidden(); }
+    // CONNECT or DISCONNECT: either ends the watch for a lost port.
+    void toggleConnection();
+    // The command window shown, raised and given the focus.
+    void showCommandWindow();
 
-  signals:
-    // The menu's CONNECT or DISCONNECT.
-    void connectionToggleRequested();
-    // The menu's "command window".
-    void commandWindowRequested();
+    // Every menu entry and Alt shortcut with what it does, in the menu's order.
+    const std::vector<WindowCommand>& commands() const { return commands_; }
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -67,7 +90,6 @@ class MainWindow : public QWidget {
     void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     // Tab never moves the focus: it is a character for the device.
     bool focusNextPrevChild(bool next) override;
 
@@ -75,9 +97,13 @@ class MainWindow : public QWidget {
     void buildLayers(QPoint topLeft);
     void buildCursorBlock(QPoint topLeft);
     void buildCopyView(QPoint topLeft);
-    void buildMenu();
-    void wireTransferEntries();
-    void wireSettingEntries();
+    std::vector<WindowCommand> commandTable();
+    // Connects the menu's entries to their commands; the Alt keys are looked up in the
+    // table as they come up.
+    void wireCommands();
+    void wirePointer();
+    // The Alt shortcut of `virtualKey`, if it has one.
+    void runAltKey(int virtualKey);
     // The layers, the cursor block, the copy view and the window sized to the cell.
     void fitToCell();
     // A key released: the view's keys while the copy view shows, else the function keys
@@ -89,21 +115,23 @@ class MainWindow : public QWidget {
     void placeCursorBlock();
     StatusReading readStatus(LinkState state) const;
 
-    // The cell under (x, y) of `sender`: the cursor's own cell for the cursor block.
-    CellPos cellAt(QWidget* sender, int x, int y) const;
+    // The cell under (x, y) of a widget's own coordinates, measured as if from the text
+    // layer's corner; the cursor block stands for the cursor's own cell.
+    CellPos cellAt(QPoint p) const;
+    CellPos cellUnderCursor() const;
+
     Session& session_;
     TerminalActions& actions_;
-    // The widgets before the status bar: its fields send events to this window's filter
-    // while they are made, and the filter looks at these.
-    QLabel* cursorBlock_ = nullptr;
+    ConnectFlow& connectFlow_;
+    CommandLogWindow& commandWindow_;
+    StatusBar statusBar_;
+    CursorBlock* cursorBlock_ = nullptr;
     TextLayerView* textView_ = nullptr;
     OverlayView* overlayView_ = nullptr;
     CopyView* copyView_ = nullptr;
     ContextMenu* contextMenu_ = nullptr;
-    StatusBar statusBar_;
+    std::vector<WindowCommand> commands_;
 
-    // Enter or Escape went down while the copy view showed.
-    bool viewKeyDown_ = false;
     bool shownBlinkPhase_ = false;
     int shownLinkState_ = -1;  // none yet
 };

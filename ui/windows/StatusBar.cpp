@@ -1,5 +1,7 @@
 #include "ui/windows/StatusBar.h"
 
+#include <algorithm>
+
 #include "core/StatusText.h"
 #include "ui/windows/StatusFont.h"
 
@@ -45,11 +47,16 @@ StatusField* StatusBar::makeLabel(const char* name, int left, const char* captio
     if (hint != nullptr) label->setToolTip(QLatin1String(hint));
     label->move(left, 0);
     label->setMouseTracking(true);
-    label->installEventFilter(&window_);
     return label;
 }
 
 std::array<QLabel*, 8> StatusBar::labels() const {
+    std::array<QLabel*, 8> labels{};
+    std::ranges::copy(fields(), labels.begin());
+    return labels;
+}
+
+std::array<StatusField*, 8> StatusBar::fields() const {
     return {positionLabel_, rxAgeLabel_,   txAgeLabel_, ringFillLabel_,
             onlineLabel_,   loggingLabel_, pasteLabel_, mouseCellLabel_};
 }

@@ -47,8 +47,8 @@ struct StatusReading {
 
 class StatusBar {
   public:
-    // The fields go onto `window`, across its top; mouse moves over them go to `window`'s
-    // event filter.
+    // The fields go onto `window`, across its top; each reports the pointer's moves over
+    // it (StatusField::pointerMoved).
     explicit StatusBar(QWidget& window);
 
     void show(const StatusReading& reading);
@@ -66,6 +66,7 @@ class StatusBar {
     QLabel* pasteLabel() const { return pasteLabel_; }
     QLabel* mouseCellLabel() const { return mouseCellLabel_; }
     std::array<QLabel*, 8> labels() const;
+    std::array<StatusField*, 8> fields() const;
     // The bell's flash over the fields, hidden but while it flashes.
     QWidget* bellFlash() const { return bellFlash_; }
 

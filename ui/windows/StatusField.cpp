@@ -1,6 +1,7 @@
 #include "ui/windows/StatusField.h"
 
 #include <QFontMetricsF>
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace tarvik {
@@ -141,6 +142,11 @@ void StatusField::paintEvent(QPaintEvent* event) {
     }
     QPainter painter(this);
     glyphs_.draw(painter, contentsRect(), text());
+}
+
+void StatusField::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+    emit pointerMoved(event->position().toPoint());
 }
 
 void setBackground(QWidget* widget, QColor colour) {

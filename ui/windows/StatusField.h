@@ -52,6 +52,7 @@ class StatusGlyphs {
 };
 
 class StatusField : public QLabel {
+    Q_OBJECT
   public:
     // A field `fixedWidth` wide, or as wide as its text when that is 0.
     StatusField(std::string_view text, const StatusGlyphs& glyphs, int fixedWidth, QWidget* parent);
@@ -60,8 +61,13 @@ class StatusField : public QLabel {
     void showText(std::string_view text);
     void showBackground(QColor background);
 
+  signals:
+    // The pointer at `at`, in the field's own coordinates.
+    void pointerMoved(QPoint at);
+
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
   private:
     const StatusGlyphs& glyphs_;
