@@ -100,12 +100,15 @@ std::optional<std::string> SerialLink::openPort(std::string_view portName,
                              [&] { return parseLineSettings(modeText, settings); }) &&
                     step.run("SetCommState", [&] { return device_.applySettings(settings); }) &&
                     step.run("SetCommTimeouts", [&] { return device_.makeReadsImmediate(); });
-                if (!configured) closeLocked();
+                if (configured) {
+                    portName_ = name;
+                    portBaud_ = settings.baud;
+                } else {
+                    closeLocked();
+                }
             }
         }
         if (step.failed()) return step.message();
-        portName_ = name;
-        portBaud_ = settings.baud;
         modeText_ = std::string(modeText);
         setLinkState(LinkState::Online);
     } catch (...) {
@@ -229,9 +232,11 @@ void SerialLink::close() {
 }
 
 void SerialLink::closeLocked() {
-    // What the port never took goes with it.
+    // What the port never took goes with it, and with no port open there is no name.
     waiting_.clear();
     waitingFrom_ = 0;
+    portName_.clear();
+    portBaud_ = 0;
     try {
         if (device_.isOpen()) events_.onClosing();
         device_.close();
@@ -250,9 +255,14 @@ void SerialLink::beginCheck() {
     state_.compare_exchange_strong(expected, LinkState::Checking);
 }
 
-void SerialLink::forgetPort() {
-    portName_.clear();
-    portBaud_ = 0;
+std::string SerialLink::portName() const {
+    std::lock_guard lock(portMutex_);
+    return portName_;
+}
+
+std::uint32_t SerialLink::portBaud() const {
+    std::lock_guard lock(portMutex_);
+    return portBaud_;
 }
 
 bool SerialLink::isPortOpen() const {

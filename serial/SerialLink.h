@@ -83,11 +83,12 @@ class SerialLink {
     void close();
     void disconnect();
 
-    std::string portName() const { return portName_; }
-    std::uint32_t portBaud() const { return portBaud_; }
+    // The open port's name, whole, as it was opened, and its speed; empty and 0 from the
+    // moment the port closes, whoever closes it (the unplug watch's check included).
+    std::string portName() const;
+    std::uint32_t portBaud() const;
     // The mode text of the last open that succeeded.
     std::string modeText() const { return modeText_; }
-    void forgetPort();
     bool isPortOpen() const;
     // The open port's descriptor, for an event loop to watch for input; -1 when none.
     int portDescriptor() const;
@@ -125,7 +126,7 @@ class SerialLink {
     LinkEvents& events_;
 
     std::atomic<LinkState> state_{LinkState::Offline};
-    mutable std::mutex portMutex_;  // every use of device_
+    mutable std::mutex portMutex_;  // every use of device_, the port's name and speed
     std::string portName_;
     std::uint32_t portBaud_ = 0;
     std::string modeText_;

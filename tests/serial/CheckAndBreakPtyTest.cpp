@@ -46,6 +46,7 @@ TEST_F(PtyCheckTest, APortWhoseFarEndIsGoneIsClosedAndReportedUnplugged) {
     link.checkStep();
     EXPECT_EQ(link.linkState(), LinkState::Offline);
     EXPECT_FALSE(link.isPortOpen());
+    EXPECT_EQ(link.portName(), "");
     EXPECT_EQ(parts.events.takeFailures(), Messages{kUnplugged});
 }
 

@@ -281,6 +281,8 @@ TEST(SerialLinkOpen, FailuresAtOpenNameTheirStepAndLeaveTheLinkOffline) {
         link.open(c.name.empty() ? pty.path() : c.name, c.mode);
         EXPECT_EQ(link.linkState(), LinkState::Offline);
         EXPECT_FALSE(link.isPortOpen());
+        EXPECT_EQ(link.portName(), "");
+        EXPECT_EQ(link.portBaud(), 0u);
         EXPECT_EQ(parts.events.takeFailures(), Messages{c.message});
         EXPECT_EQ(other.linkState(),
                   c.portHeldByAnotherLink ? LinkState::Online : LinkState::Offline);
@@ -348,8 +350,8 @@ TEST(SerialLinkOpen, ANameLongerThan80OpensExactlyThatDevice) {
     ASSERT_TRUE(writeText(link, "to the second"));
     EXPECT_EQ(second.receive(13), "to the second");
     EXPECT_EQ(first.drain(std::chrono::milliseconds(0)), "");
-    link.forgetPort();
-    EXPECT_EQ(link.portName(), "");
+    link.disconnect();
+    EXPECT_EQ(link.portName(), "") << "no port, no name";
     EXPECT_EQ(link.portBaud(), 0u);
 }
 
@@ -389,6 +391,8 @@ TEST(SerialLinkFarEnd, GoneFailsTheNextReadOrWriteOnceAndGoesOffline) {
         EXPECT_FALSE(c.operate(link));
         EXPECT_EQ(link.linkState(), LinkState::Offline);
         EXPECT_FALSE(link.isPortOpen());
+        EXPECT_EQ(link.portName(), "");
+        EXPECT_EQ(link.portBaud(), 0u);
         EXPECT_EQ(parts.events.takeFailures(), Messages{c.message});
         // Later calls are refused without a word.
         EXPECT_FALSE(c.operate(link));

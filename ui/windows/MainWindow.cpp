@@ -202,11 +202,10 @@ void MainWindow::showBlink() {
 
 void MainWindow::showCaption(LinkState state) {
     if (static_cast<int>(state) == shownLinkState_) return;
-    SerialLink& link = session_.link();
+    const SerialLink& link = session_.link();
     if (state == LinkState::Offline) {
         setWindowTitle(latin1(offlineCaption()));
         setWindowIconText(QStringLiteral("offline"));
-        link.forgetPort();
     } else if (state == LinkState::Online) {
         // The port name is the user's text as typed, which may be any UTF-8; the caption
         // shows at most its first 80 characters.
