@@ -1,18 +1,11 @@
 // Millisecond tick counts, unsigned 32-bit, wrapping.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 
 namespace tarvik {
-
-// The three moments the rest of the program paces itself and its status line by:
-// the last byte received, the last write that succeeded, and the last sign of sync
-// (a connect, an accepted escape sequence, the start of a paste).
-struct TickCounters {
-    std::uint32_t lastRxTick = 0;
-    std::uint32_t lastTxTick = 0;
-    std::uint32_t lastSyncTick = 0;
-};
 
 class Clock {
   public:
@@ -21,6 +14,21 @@ class Clock {
 
     // The current count minus t, modulo 2^32: right across the counter's wrap-around.
     std::uint32_t ticksSince(std::uint32_t t) const { return ticks() - t; }
+
+    // Of counts taken earlier, the one taken last: the one of the smallest age, by one
+    // reading of the clock. Like every age, that is right for counts up to 2^32 ms old.
+    std::uint32_t latest(std::initializer_list<std::uint32_t> taken) const {
+        const std::uint32_t now = ticks();
+        std::uint32_t last = now;
+        std::uint32_t age = UINT32_MAX;
+        for (const std::uint32_t t : taken) {
+            if (now - t < age) {
+                age = now - t;
+                last = t;
+            }
+        }
+        return last;
+    }
 };
 
 // The system's monotonic clock.

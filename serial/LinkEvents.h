@@ -1,9 +1,10 @@
-// What the link reports to the terminal it serves: the moments that pace the status line
-// and the paste, and the failures the user is told about.
+// What the link reports to whoever it serves: a port opened, a port about to close, and the
+// failures the user is told about. The moments of the last read, write and open are the
+// link's own (SerialLink::lastReceivedTick and the others).
 //
-// Threads: onReceived, onSent and onConnected come from the calls the window makes (open,
-// read, write), on its thread. onFailure and onClosing may also come from the unplug
-// watch's thread, so whatever receives them must be safe to call from there.
+// Threads: onConnected comes from the open the window calls, on its thread. onFailure and
+// onClosing may also come from the unplug watch's thread, so whatever receives them must
+// be safe to call from there.
 #pragma once
 
 #include <cstdint>
@@ -15,15 +16,8 @@ class LinkEvents {
   public:
     virtual ~LinkEvents() = default;
 
-    // A read delivered bytes; `tick` is the clock's count when it did.
-    virtual void onReceived(std::uint32_t tick) = 0;
-
-    // A write went out whole.
-    virtual void onSent(std::uint32_t tick) = 0;
-
-    // The port opened and the link is Online; one reading of the clock for the moment of
-    // receiving, sending and sync alike.
-    virtual void onConnected(std::uint32_t tick) = 0;
+    // The port opened and the link is Online.
+    virtual void onConnected() = 0;
 
     // A call on the port failed, or the unplug check found the port gone: the port is
     // closed, the link is Offline, and `message` is for the user.

@@ -56,10 +56,14 @@ std::chrono::milliseconds writeTimeLimit(std::size_t bytes, std::uint32_t baud) 
 }
 
 SerialLink::SerialLink(const Clock& clock, LinkEvents& events)
-    : ownDevice_(makeSystemSerialDevice()), device_(*ownDevice_), clock_(clock), events_(events) {}
+    : ownDevice_(makeSystemSerialDevice()),
+      device_(*ownDevice_),
+      clock_(clock),
+      events_(events),
+      connectedTick_(clock.ticks()) {}
 
 SerialLink::SerialLink(SerialDevice& device, const Clock& clock, LinkEvents& events)
-    : device_(device), clock_(clock), events_(events) {}
+    : device_(device), clock_(clock), events_(events), connectedTick_(clock.ticks()) {}
 
 SerialLink::~SerialLink() {
     close();
@@ -70,13 +74,20 @@ void SerialLink::open(std::string_view portName, std::string_view modeText) {
         events_.onFailure(std::move(*failure));
         return;
     }
-    events_.onConnected(clock_.ticks());
+    connected();
 }
 
 bool SerialLink::openQuietly(std::string_view portName, std::string_view modeText) {
     if (openPort(portName, modeText)) return false;
-    events_.onConnected(clock_.ticks());
+    connected();
     return true;
+}
+
+void SerialLink::connected() {
+    connectedTick_ = clock_.ticks();
+    lastReceivedTick_ = connectedTick_;
+    lastSentTick_ = connectedTick_;
+    events_.onConnected();
 }
 
 std::optional<std::string> SerialLink::openPort(std::string_view portName,
@@ -147,7 +158,7 @@ std::size_t SerialLink::read(std::span<std::uint8_t> buffer) {
         events_.onFailure(step.message());
         return 0;
     }
-    if (got > 0) events_.onReceived(clock_.ticks());
+    if (got > 0) lastReceivedTick_ = clock_.ticks();
     return got;
 }
 
@@ -171,7 +182,7 @@ bool SerialLink::writeWith(Send&& send) {
         events_.onFailure(step.message());
         return false;
     }
-    if (took) events_.onSent(clock_.ticks());
+    if (took) lastSentTick_ = clock_.ticks();
     return true;
 }
 

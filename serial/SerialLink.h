@@ -100,6 +100,14 @@ class SerialLink {
     // link Online again, one that does not is closed and reported unplugged.
     void checkStep();
 
+    // The clock's count when a read last delivered bytes, when the port last took written
+    // bytes (or an empty write found the line alive), and when the port last opened; an
+    // open counts as all three, from one reading of the clock. Until the first open, the
+    // count when the link was made.
+    std::uint32_t lastReceivedTick() const { return lastReceivedTick_; }
+    std::uint32_t lastSentTick() const { return lastSentTick_; }
+    std::uint32_t connectedTick() const { return connectedTick_; }
+
     void requestBreak() { breakTimer_ = 0; }
     // The last step of every receive timer tick: the line goes into the break state at the
     // first step after a request and leaves it when the counted intervals pass 200 ms.
@@ -118,6 +126,7 @@ class SerialLink {
     std::optional<std::string> openPort(std::string_view portName, std::string_view modeText);
     void closeLocked();
     bool verifyLocked();
+    void connected();
     void lineBreak(bool on);
 
     std::unique_ptr<SerialDevice> ownDevice_;
@@ -138,6 +147,10 @@ class SerialLink {
     std::size_t waitingFrom_ = 0;
     std::uint32_t lastTakenTick_ = 0;
     std::int32_t breakTimer_ = -1;
+    // Written and read on the window's thread only; all three the link's making at first.
+    std::uint32_t connectedTick_;
+    std::uint32_t lastReceivedTick_ = connectedTick_;
+    std::uint32_t lastSentTick_ = connectedTick_;
 };
 
 // The read step: while the link is Online, the port is read straight into the ring's free

@@ -19,10 +19,7 @@ void Terminal::startUp() {
     overlay_.clear(0, 0, overlay_.width(), overlay_.height());
     screen_.setCursor(1, 1);
     overlayVisible_ = false;
-    const std::uint32_t now = clock_.ticks();
-    ticks_.lastRxTick = now;
-    ticks_.lastTxTick = now;
-    ticks_.lastSyncTick = now;
+    lastSyncTick_ = clock_.ticks();
 }
 
 void Terminal::setGlyphs(const GlyphSource& glyphs) {
@@ -100,7 +97,7 @@ bool Terminal::carryOut(EscapeParser::Step step) {
     if (const auto reply = executor_.reply(); !reply.empty()) events_.sendToDevice(reply);
     log_.add(CommandLog::kPassEsc, parser_.body());
     parser_.accept();
-    ticks_.lastSyncTick = draining_ ? drainNow_ : clock_.ticks();
+    lastSyncTick_ = draining_ ? drainNow_ : clock_.ticks();
     return true;
 }
 

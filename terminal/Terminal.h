@@ -1,7 +1,7 @@
 // One terminal: the text screen and its attributes, the receive ring and the road that
 // drains it (ring -> escape parser and executor -> graphics parser -> screen), the
-// graphics overlay, the command log and the tick counters. The window owns one; a test
-// builds one in a line.
+// graphics overlay, the command log and the moment of the last accepted sequence. The
+// window owns one; a test builds one in a line.
 #pragma once
 
 #include <cstdint>
@@ -50,7 +50,7 @@ class Terminal {
     Terminal(const Terminal&) = delete;
     Terminal& operator=(const Terminal&) = delete;
 
-    // The start-up clear: both layers blank, cursor home, overlay hidden, tick counters
+    // The start-up clear: both layers blank, cursor home, overlay hidden, the sync tick
     // set to now.
     void startUp();
 
@@ -97,11 +97,10 @@ class Terminal {
     // A byte shown without passing the road (a key typed while offline).
     void showLocally(std::uint8_t b) { screen_.put(b); }
 
-    // The moments the status line shows ages of; the link reports its own.
-    const TickCounters& ticks() const { return ticks_; }
-    void noteReceived(std::uint32_t tick) { ticks_.lastRxTick = tick; }
-    void noteSent(std::uint32_t tick) { ticks_.lastTxTick = tick; }
-    void noteSync(std::uint32_t tick) { ticks_.lastSyncTick = tick; }
+    // When an escape sequence was last carried out (or the terminal started): a sign that
+    // the host and the terminal agree, which the paste paces itself by. The link's connect
+    // and the paste's start are signs of the same kind, kept by their makers.
+    std::uint32_t lastSyncTick() const { return lastSyncTick_; }
 
     // A message for the user from any thread; the next drain shows it instead of
     // draining. A newer message replaces one not yet shown.
@@ -205,7 +204,7 @@ class Terminal {
     PendingError pendingMessage_;
     Overlay overlay_;
     bool overlayVisible_ = false;
-    TickCounters ticks_;
+    std::uint32_t lastSyncTick_ = 0;
     // The drain's latest clock reading, which an accepted sequence takes as its sync tick
     // while a drain runs.
     std::uint32_t drainNow_ = 0;

@@ -20,27 +20,23 @@ void PasteSender::cancel() {
     pos_ = 0;
 }
 
-PasteStepResult PasteSender::step(std::uint32_t lastRxTick, std::uint32_t lastSyncTick) {
-    PasteStepResult result;
+void PasteSender::step(std::uint32_t lastRxTick, std::uint32_t lastSyncTick) {
     if (!isRunning()) {
         want(kIdleMs);
-        return result;
+        return;
     }
-    if (!link_.isOnline()) return result;
+    if (!link_.isOnline()) return;
 
     const std::uint32_t now = clock_.ticks();
-    if (pos_ == 1) {
-        lastSyncTick = now;
-        result.syncTick = now;
-    }
+    if (pos_ == 1) startTick_ = now;
     const std::uint32_t msSinceRx = now - lastRxTick;
-    if (pastesByCharacter(now - lastSyncTick)) {
+    const std::uint32_t msSinceSync = std::min(now - lastSyncTick, now - startTick_);
+    if (pastesByCharacter(msSinceSync)) {
         charStep(msSinceRx);
     } else {
         lineStep(msSinceRx);
     }
     finishIfDone();
-    return result;
 }
 
 void PasteSender::want(int ms) {

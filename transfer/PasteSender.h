@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,13 +33,6 @@ class PasteTimer {
     virtual void setInterval(int ms) = 0;
 };
 
-// What a step reports to the terminal's tick counters.
-struct PasteStepResult {
-    // Set while the first byte of a paste waits to go: the new last-sync tick, which
-    // puts every paste in character mode at its start.
-    std::optional<std::uint32_t> syncTick;
-};
-
 class PasteSender {
   public:
     static constexpr int kIdleMs = 100;
@@ -53,7 +45,7 @@ class PasteSender {
     static constexpr std::size_t kMaxPiece = 255;
 
     PasteSender(const Clock& clock, PasteLink& link, PasteTimer& timer)
-        : clock_(clock), link_(link), timer_(timer) {}
+        : clock_(clock), link_(link), timer_(timer), startTick_(clock.ticks()) {}
 
     // Cleans `text` and queues it, replacing a running paste. Text that cleans to
     // nothing starts nothing and leaves a running paste as it is; returns whether a
@@ -71,9 +63,14 @@ class PasteSender {
     std::size_t remaining() const { return isRunning() ? queue_.size() - pos_ + 1 : 0; }
 
     // One tick of the timer. `lastRxTick` is when the host last sent anything,
-    // `lastSyncTick` when an escape sequence was last recognised (or the link came up,
-    // or a paste began).
-    PasteStepResult step(std::uint32_t lastRxTick, std::uint32_t lastSyncTick);
+    // `lastSyncTick` when an escape sequence was last recognised or the link came up; the
+    // start of a paste is a sign of sync too, which the sender keeps itself.
+    void step(std::uint32_t lastRxTick, std::uint32_t lastSyncTick);
+
+    // When the latest paste began: the step at which its first byte waited to go (each
+    // such step, while that byte is refused), which puts every paste in character mode at
+    // its start. Until the first, the sender's making.
+    std::uint32_t startTick() const { return startTick_; }
 
   private:
     void want(int ms);
@@ -88,6 +85,7 @@ class PasteSender {
     std::string queue_;
     std::size_t pos_ = 0;         // 1-based; 0 while idle
     std::uint8_t lastTaken_ = 0;  // the last byte taken from the queue for a write
+    std::uint32_t startTick_;
 };
 
 }  // namespace tarvik

@@ -33,16 +33,11 @@ inline bool writeText(SerialLink& link, std::string_view text) {
 
 using Messages = std::vector<std::string>;
 
-// The events a link reported: the tick of the last of each kind, how many connects, and
-// every failure message in order. Failures may come from the unplug watch's thread.
+// The events a link reported: how many connects, and every failure message in order.
+// Failures may come from the unplug watch's thread.
 class RecordedEvents : public LinkEvents {
   public:
-    void onReceived(std::uint32_t tick) override { received = tick; }
-    void onSent(std::uint32_t tick) override { sent = tick; }
-    void onConnected(std::uint32_t tick) override {
-        connected = tick;
-        ++connects;
-    }
+    void onConnected() override { ++connects; }
     void onFailure(std::string message) override {
         std::lock_guard lock(mutex_);
         failures_.push_back(std::move(message));
@@ -54,7 +49,6 @@ class RecordedEvents : public LinkEvents {
         return std::exchange(failures_, {});
     }
 
-    std::optional<std::uint32_t> received, sent, connected;
     int connects = 0;
 
   private:

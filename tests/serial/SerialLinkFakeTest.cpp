@@ -167,19 +167,19 @@ TEST_F(FakeLinkTest, WhatThePortDoesNotTakeWaitsAndGoesOutInOrder) {
     parts.clock.set(6000);
     ASSERT_TRUE(writeText(link, "abcdef"));
     EXPECT_EQ(device.sent, "ab");
-    EXPECT_EQ(parts.events.sent, 6000u);
+    EXPECT_EQ(link.lastSentTick(), 6000u);
     ASSERT_TRUE(writeText(link, "gh"));
     EXPECT_EQ(device.sent, "abcd") << "the queue goes first";
     device.room = 0;
     parts.clock.set(7000);
     link.writeStep();
     EXPECT_EQ(link.waitingToGo(), 4u);
-    EXPECT_EQ(parts.events.sent, 6000u) << "nothing taken, nothing sent";
+    EXPECT_EQ(link.lastSentTick(), 6000u) << "nothing taken, nothing sent";
     device.room = -1;
     link.writeStep();
     EXPECT_EQ(device.sent, "abcdefgh");
     EXPECT_EQ(link.waitingToGo(), 0u);
-    EXPECT_EQ(parts.events.sent, 7000u);
+    EXPECT_EQ(link.lastSentTick(), 7000u);
     EXPECT_EQ(parts.events.takeFailures(), Messages{});
 }
 

@@ -94,34 +94,46 @@ TEST_F(PtyLinkTest, WritesReachTheFarEndWholeAndAnEmptyWriteSucceeds) {
     const std::string text = pattern(255);
     parts.clock.set(7000);
     EXPECT_TRUE(link.write({}));
-    EXPECT_EQ(parts.events.sent, 7000u);
+    EXPECT_EQ(link.lastSentTick(), 7000u);
     ASSERT_TRUE(writeText(link, text));
     EXPECT_EQ(pty.receive(text.size()), text);
     EXPECT_EQ(parts.events.takeFailures(), Messages{});
 }
 
 TEST_F(PtyLinkTest, TicksFollowOpenDeliveredReadsAndWrites) {
-    EXPECT_EQ(parts.events.connected, 5000u);
-    EXPECT_EQ(parts.events.received, std::nullopt) << "an open is no receive";
-    EXPECT_EQ(parts.events.sent, std::nullopt) << "an open is no send";
+    // The fixture's link opened at 5000; an open counts as a receive and a send.
+    EXPECT_EQ(link.connectedTick(), 5000u);
+    EXPECT_EQ(link.lastReceivedTick(), 5000u);
+    EXPECT_EQ(link.lastSentTick(), 5000u);
 
     parts.clock.set(6000);
     EXPECT_EQ(readOnce(link), "");
-    EXPECT_EQ(parts.events.received, std::nullopt) << "a read that delivered nothing";
+    EXPECT_EQ(link.lastReceivedTick(), 5000u) << "a read that delivered nothing";
     pty.send("x");
     EXPECT_EQ(readOnce(link), "x");
-    EXPECT_EQ(parts.events.received, 6000u);
+    EXPECT_EQ(link.lastReceivedTick(), 6000u);
+    EXPECT_EQ(link.lastSentTick(), 5000u) << "a read is no send";
 
     parts.clock.set(7000);
     ASSERT_TRUE(writeText(link, "y"));
-    EXPECT_EQ(parts.events.sent, 7000u);
-    EXPECT_EQ(parts.events.connected, 5000u);
+    EXPECT_EQ(link.lastSentTick(), 7000u);
+    EXPECT_EQ(link.lastReceivedTick(), 6000u) << "a write is no receive";
+    EXPECT_EQ(link.connectedTick(), 5000u);
 
     pty.closeMaster();
     parts.clock.set(8000);
     EXPECT_FALSE(writeText(link, "z"));
-    EXPECT_EQ(parts.events.sent, 7000u) << "a failed write";
+    EXPECT_EQ(link.lastSentTick(), 7000u) << "a failed write";
     EXPECT_EQ(parts.events.connects, 1);
+
+    // Opened again: all three from the new open.
+    Pty other;
+    parts.clock.set(9000);
+    link.open(other.path(), modeText(9600));
+    ASSERT_EQ(link.linkState(), LinkState::Online);
+    EXPECT_EQ(link.connectedTick(), 9000u);
+    EXPECT_EQ(link.lastReceivedTick(), 9000u);
+    EXPECT_EQ(link.lastSentTick(), 9000u);
 }
 
 TEST(SerialLinkOpen, AConnectIsReportedOnceWithOneReadingOfTheClock) {
@@ -132,8 +144,10 @@ TEST(SerialLinkOpen, AConnectIsReportedOnceWithOneReadingOfTheClock) {
     link.open(pty.path(), modeText(9600));
     ASSERT_EQ(link.linkState(), LinkState::Online);
     EXPECT_EQ(parts.events.connects, 1);
-    EXPECT_EQ(parts.events.connected, 5000u) << "the first reading after the open began";
-    EXPECT_EQ(parts.clock.ticks(), 5001u) << "and no other";
+    EXPECT_EQ(link.connectedTick(), 5001u) << "the first reading after the open began";
+    EXPECT_EQ(link.lastReceivedTick(), 5001u);
+    EXPECT_EQ(link.lastSentTick(), 5001u);
+    EXPECT_EQ(parts.clock.ticks(), 5002u) << "and no other";
 }
 
 TEST_F(PtyLinkTest, OfflineAndCheckingRefuseSilently) {
@@ -432,7 +446,7 @@ TEST_F(StuckFarEndTest, WritesReturnAtOnceAndGoOutInOrderOnceTheFarEndReads) {
     EXPECT_TRUE(writeText(link, "\x1b[24;80R"));
     EXPECT_TRUE(writeText(link, "pasted line\r"));
     EXPECT_EQ(link.waitingToGo(), 25u);
-    EXPECT_EQ(parts.events.sent, std::nullopt) << "the port has taken nothing yet";
+    EXPECT_EQ(link.lastSentTick(), link.connectedTick()) << "the port has taken nothing yet";
     parts.clock.advance(1000);
     link.writeStep();
     EXPECT_EQ(link.linkState(), LinkState::Online);
@@ -440,7 +454,7 @@ TEST_F(StuckFarEndTest, WritesReturnAtOnceAndGoOutInOrderOnceTheFarEndReads) {
     parts.clock.advance(100);
     EXPECT_EQ(readPastFiller(25), "typed\x1b[24;80Rpasted line\r");
     EXPECT_EQ(link.waitingToGo(), 0u);
-    EXPECT_EQ(parts.events.sent, 11100u);
+    EXPECT_EQ(link.lastSentTick(), 11100u);
     EXPECT_EQ(parts.events.takeFailures(), Messages{});
 }
 

@@ -157,6 +157,7 @@ TEST_F(Win32PortTest, BytesGoBothWaysAndAReadNeverWaits) {
     ASSERT_EQ(farEnd.opened(), 0);
     link.open(port(0), modeText(115200));
     ASSERT_EQ(link.linkState(), LinkState::Online);
+    parts.clock.advance(100);
 
     // Nothing waiting: the read comes back at once, empty, and the link stays up.
     const auto before = Clock::now();
@@ -175,8 +176,8 @@ TEST_F(Win32PortTest, BytesGoBothWaysAndAReadNeverWaits) {
         return got.size() >= 5;
     }));
     EXPECT_EQ(got, "world");
-    EXPECT_TRUE(parts.events.sent.has_value());
-    EXPECT_TRUE(parts.events.received.has_value());
+    EXPECT_EQ(link.lastSentTick(), link.connectedTick() + 100);
+    EXPECT_EQ(link.lastReceivedTick(), link.connectedTick() + 100);
     EXPECT_EQ(parts.events.takeFailures(), Messages{});
 }
 

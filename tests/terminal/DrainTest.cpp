@@ -38,7 +38,7 @@ TEST_F(DrainTest, AnAcceptedSequenceTakesTheDrainsOwnReadingAsItsSyncTick) {
     clock.setStep(1);  // every reading moves the clock on
     receive(esc("[H"));
     terminal->drain();
-    EXPECT_EQ(terminal->ticks().lastSyncTick, 1001u) << "the reading before the piece";
+    EXPECT_EQ(terminal->lastSyncTick(), 1001u) << "the reading before the piece";
 }
 
 // The port, as the drain sees it when the ring runs dry: a few reads' worth, then nothing.
@@ -271,9 +271,7 @@ TEST_F(DrainTest, StartUpClearsBothLayersAndSetsTheTickCounters) {
     EXPECT_EQ(col(), 1);
     EXPECT_EQ(cellBackground(1, 1), kPalette[0]);
     EXPECT_FALSE(terminal->overlayVisible());
-    EXPECT_EQ(terminal->ticks().lastRxTick, 5000u);
-    EXPECT_EQ(terminal->ticks().lastSyncTick, 5000u);
-    EXPECT_EQ(terminal->ticks().lastTxTick, 5000u);
+    EXPECT_EQ(terminal->lastSyncTick(), 5000u);
 }
 
 }  // namespace

@@ -62,16 +62,13 @@ class RecordingTimer final : public PasteTimer {
 
 class PasteSenderTest : public ::testing::Test {
   protected:
-    // One step at the clock's time, with the host's ticks as the terminal keeps them.
-    PasteStepResult step() {
-        const PasteStepResult r = sender.step(lastRx, lastSync);
-        if (r.syncTick) lastSync = *r.syncTick;
-        return r;
-    }
+    // One step at the clock's time, with the host's ticks as the link and the terminal
+    // keep them.
+    void step() { sender.step(lastRx, lastSync); }
     // A step `ms` after the start.
-    PasteStepResult stepAt(std::uint32_t ms) {
+    void stepAt(std::uint32_t ms) {
         clock.set(RecordingLink::kStart + ms);
-        return step();
+        step();
     }
     // Timer ticks at the sender's interval while the clock is before `ms`; `host`, if
     // given, runs before every tick with the tick's time since the start.
@@ -202,12 +199,16 @@ TEST_F(PasteSenderTest, ARefusedWriteIsOfferedAgainOnTheNextTick) {
 TEST_F(PasteSenderTest, OfflineWaitsUnchangedAndResumesFromTheSameByte) {
     link.online = false;
     ASSERT_TRUE(sender.start("abc"));
-    for (std::uint32_t t : {0u, 100u, 2000u}) EXPECT_FALSE(stepAt(t).syncTick) << t;
+    for (std::uint32_t t : {0u, 100u, 2000u}) {
+        stepAt(t);
+        EXPECT_EQ(sender.startTick(), RecordingLink::kStart) << "as made; " << t;
+    }
     EXPECT_TRUE(link.writes.empty());
     EXPECT_TRUE(timer.assigned.empty());
 
     link.online = true;
-    EXPECT_EQ(stepAt(3000).syncTick, RecordingLink::kStart + 3000);
+    stepAt(3000);
+    EXPECT_EQ(sender.startTick(), RecordingLink::kStart + 3000);
     link.online = false;
     stepAt(3015);
     stepAt(9000);
@@ -220,9 +221,12 @@ TEST_F(PasteSenderTest, OfflineWaitsUnchangedAndResumesFromTheSameByte) {
 TEST_F(PasteSenderTest, OnlyTheFirstByteReportsASyncTick) {
     ASSERT_TRUE(sender.start("ab"));
     link.refusals = 1;
-    EXPECT_EQ(stepAt(0).syncTick, RecordingLink::kStart);
-    EXPECT_EQ(stepAt(15).syncTick, RecordingLink::kStart + 15);  // still the first byte
-    EXPECT_FALSE(stepAt(30).syncTick);
+    stepAt(0);
+    EXPECT_EQ(sender.startTick(), RecordingLink::kStart);
+    stepAt(15);
+    EXPECT_EQ(sender.startTick(), RecordingLink::kStart + 15);  // still the first byte
+    stepAt(30);
+    EXPECT_EQ(sender.startTick(), RecordingLink::kStart + 15);
     EXPECT_EQ(link.sent(), "ab");
 }
 

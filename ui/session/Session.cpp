@@ -310,13 +310,13 @@ std::uint32_t Session::msUntilStatusChanges() const {
     // The write step and the reconnect's look for the port run on the poll too.
     if (link_.waitingToGo() > 0 || awaitingPort_ || portFailed_) return kPollMs;
     std::uint32_t next = msUntilBlinkPhaseTurns(clock_.ticks());
-    const TickCounters& ticks = terminal_->ticks();
     if (state != LinkState::Offline) {
-        next = std::min({next, msUntilElapsedTextChanges(clock_.ticksSince(ticks.lastRxTick)),
-                         msUntilElapsedTextChanges(clock_.ticksSince(ticks.lastTxTick))});
+        next =
+            std::min({next, msUntilElapsedTextChanges(clock_.ticksSince(link_.lastReceivedTick())),
+                      msUntilElapsedTextChanges(clock_.ticksSince(link_.lastSentTick()))});
     }
     if (paste_.isRunning()) {
-        next = std::min(next, msUntilPasteModeColourChanges(clock_.ticksSince(ticks.lastSyncTick)));
+        next = std::min(next, msUntilPasteModeColourChanges(clock_.ticksSince(lastSyncTick())));
     }
     // A silent bell's flash ends when its time is up.
     if (bellFlashing()) next = std::min(next, kBellFlashMs - clock_.ticksSince(silentBellTick_));
@@ -331,10 +331,8 @@ void Session::scheduleStatus() {
 }
 
 void Session::onPasteTick() {
-    const TickCounters& ticks = terminal_->ticks();
     const bool wasRunning = paste_.isRunning();
-    const PasteStepResult result = paste_.step(ticks.lastRxTick, ticks.lastSyncTick);
-    if (result.syncTick) terminal_->noteSync(*result.syncTick);
+    paste_.step(link_.lastReceivedTick(), lastSyncTick());
     watchPort();
     if (wasRunning || paste_.isRunning()) statusSoon();
     // Idle, the tick has nothing to do until the next paste starts it.
@@ -506,23 +504,12 @@ void Session::showMessage(const std::string& text) {
 
 // --- what the link reports -------------------------------------------------------------
 
-void Session::onReceived(std::uint32_t tick) {
-    terminal_->noteReceived(tick);
-}
-
-void Session::onSent(std::uint32_t tick) {
-    terminal_->noteSent(tick);
-}
-
-void Session::onConnected(std::uint32_t tick) {
+void Session::onConnected() {
     if (reconnect_) {
         port_ = identifyPort(link_.portName(), stableFolder_);
         portMode_ = link_.modeText();
         portFailed_ = false;
     }
-    terminal_->noteReceived(tick);
-    terminal_->noteSent(tick);
-    terminal_->noteSync(tick);
     watchPort();
     statusSoon();
 }

@@ -38,9 +38,11 @@
 // at once goes out at the write steps and as soon as the port signals room, and the paste
 // waits until the queue is empty.
 //
-// It stands between the link and the terminal: the link's events become the terminal's
-// tick counters and pending message, and the terminal's requests (bytes for the device,
-// the bell, a message) go to the link and the desktop.
+// It stands between the link and the terminal: the link's failures become the terminal's
+// pending message, and the terminal's requests (bytes for the device, the bell, a message)
+// go to the link and the desktop. The moments the status line and the paste go by stay
+// with whoever makes them: the link's reads, writes and connect, the terminal's accepted
+// sequences, the paste's start.
 //
 // With reconnecting on, a port lost while connected (a failed read or write, or the
 // unplug check) is watched for: every quarter of a second the poll tick looks whether its
@@ -123,6 +125,12 @@ class Session : public QObject,
     PasteSender& paste() { return paste_; }
     const PasteSender& paste() const { return paste_; }
     const MouseReporter& mouse() const { return mouse_; }
+    // The latest sign that the host and the terminal agree: the last accepted escape
+    // sequence, connect or paste start, whichever came last.
+    std::uint32_t lastSyncTick() const {
+        return clock_.latest(
+            {terminal_->lastSyncTick(), link_.connectedTick(), paste_.startTick()});
+    }
 
     // A bell that found no tone to sound is shown instead, as a flash of the status line
     // that lasts this long.
@@ -256,9 +264,7 @@ class Session : public QObject,
     std::size_t refill(ReceiveRing& ring) override;
 
     // LinkEvents
-    void onReceived(std::uint32_t tick) override;
-    void onSent(std::uint32_t tick) override;
-    void onConnected(std::uint32_t tick) override;
+    void onConnected() override;
     void onFailure(std::string message) override;
     void onClosing() override;
 

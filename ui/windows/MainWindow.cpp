@@ -220,15 +220,16 @@ StatusReading MainWindow::readStatus(LinkState state) const {
     const Terminal& terminal = session_.terminal();
     const TextScreen& screen = terminal.screen();
     const Clock& clock = session_.clock();
+    const SerialLink& link = session_.link();
     const PasteSender& paste = session_.paste();
     return {
         .lastShown = screen.lastShownChar(),
         .cursorRow = screen.cursorRow(),
         .cursorCol = screen.cursorCol(),
         .lastKey = session_.lastKey(),
-        .msSinceReceive = clock.ticksSince(terminal.ticks().lastRxTick),
-        .msSinceSend = clock.ticksSince(terminal.ticks().lastTxTick),
-        .msSinceSync = clock.ticksSince(terminal.ticks().lastSyncTick),
+        .msSinceReceive = clock.ticksSince(link.lastReceivedTick()),
+        .msSinceSend = clock.ticksSince(link.lastSentTick()),
+        .msSinceSync = clock.ticksSince(session_.lastSyncTick()),
         .ringFillPercent = terminal.ring().fillPercent(),
         .offline = state == LinkState::Offline,
         .logging = session_.logging(),

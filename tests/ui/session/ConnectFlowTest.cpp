@@ -26,9 +26,7 @@ class ScriptedChooser : public PortChooser {
 };
 
 struct IgnoredEvents : LinkEvents {
-    void onReceived(std::uint32_t) override {}
-    void onSent(std::uint32_t) override {}
-    void onConnected(std::uint32_t) override {}
+    void onConnected() override {}
     void onFailure(std::string) override {}
 };
 

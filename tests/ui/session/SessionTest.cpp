@@ -1,6 +1,7 @@
 // The session between the link and the terminal: what the link reports reaches the
-// terminal's tick counters and message, and what the terminal asks for reaches the link
-// and the desktop.
+// terminal's message, the moments the status line and the paste go by are read from the
+// link, the terminal and the paste, and what the terminal asks for reaches the link and
+// the desktop.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -33,7 +34,6 @@ class SessionTest : public ::testing::Test {
             {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
         session.onDrainTick();
     }
-    const TickCounters& ticks() { return session.terminal().ticks(); }
 
     ScriptedServices services;
     FakeClock clock{5000};
@@ -47,9 +47,11 @@ TEST_F(SessionTest, AConnectSetsAllThreeTickCountersFromOneReading) {
     clock.setStep(1);  // every reading moves the clock on
     session.link().open(pty.path(), "baud=9600 parity=n data=8 stop=1");
     ASSERT_EQ(session.link().linkState(), LinkState::Online);
-    EXPECT_EQ(ticks().lastRxTick, ticks().lastTxTick);
-    EXPECT_EQ(ticks().lastTxTick, ticks().lastSyncTick);
-    EXPECT_GE(ticks().lastSyncTick, 8000u);
+    const SerialLink& link = session.link();
+    EXPECT_EQ(link.lastReceivedTick(), link.lastSentTick());
+    EXPECT_EQ(link.lastSentTick(), link.connectedTick());
+    EXPECT_GE(link.connectedTick(), 8000u);
+    EXPECT_EQ(session.lastSyncTick(), link.connectedTick()) << "a connect is a sign of sync";
 }
 
 TEST_F(SessionTest, ReadsAndWritesMoveTheirOwnCounterOnly) {
@@ -58,13 +60,40 @@ TEST_F(SessionTest, ReadsAndWritesMoveTheirOwnCounterOnly) {
     clock.set(6000);
     pty.send("x");
     session.onPollTick();
-    EXPECT_EQ(ticks().lastRxTick, 6000u);
+    const SerialLink& link = session.link();
+    EXPECT_EQ(link.lastReceivedTick(), 6000u);
     clock.set(7000);
     session.typeByte('y');
     EXPECT_EQ(pty.receive(1), "y");
-    EXPECT_EQ(ticks().lastTxTick, 7000u);
-    EXPECT_EQ(ticks().lastRxTick, 6000u);
-    EXPECT_EQ(ticks().lastSyncTick, 5000u);
+    EXPECT_EQ(link.lastSentTick(), 7000u);
+    EXPECT_EQ(link.lastReceivedTick(), 6000u);
+    EXPECT_EQ(session.lastSyncTick(), 5000u);
+}
+
+// A connect, an accepted escape sequence and the start of a paste are each kept by whoever
+// makes them; the paste and the status line go by whichever came last.
+TEST_F(SessionTest, TheLatestSignOfSyncIsWhicheverCameLast) {
+    Pty pty;
+    EXPECT_EQ(session.lastSyncTick(), 5000u) << "the start";
+    clock.set(6000);
+    session.link().open(pty.path(), "baud=9600 parity=n data=8 stop=1");
+    ASSERT_EQ(session.link().linkState(), LinkState::Online);
+    EXPECT_EQ(session.lastSyncTick(), 6000u) << "the connect";
+    clock.set(7000);
+    receive("\x1b[m");
+    EXPECT_EQ(session.lastSyncTick(), 7000u) << "an accepted sequence";
+    clock.set(7500);
+    receive("\x1b[q");
+    EXPECT_EQ(session.lastSyncTick(), 7000u) << "a refused one is none";
+    clock.set(8000);
+    ASSERT_TRUE(session.startPaste("pasted\r"));
+    EXPECT_EQ(session.lastSyncTick(), 7000u) << "a paste starts at its first step";
+    session.onPasteTick();
+    EXPECT_EQ(session.lastSyncTick(), 8000u) << "the paste's first byte";
+    clock.set(9000);
+    session.onPasteTick();
+    EXPECT_EQ(session.lastSyncTick(), 8000u) << "its later bytes are none";
+    EXPECT_EQ(pty.receive(2), "pa");
 }
 
 TEST_F(SessionTest, AFailureFromAnyThreadIsShownByTheNextDrainNewestOnly) {
@@ -428,8 +457,13 @@ TEST_F(SessionArrivalTest, AnIdleLineSchedulesNoWakeBeforeTheNextVisibleChange) 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::uint32_t now = 1000000 + c.blinkAt;
-        session.terminal().noteReceived(now - c.sinceBytes);
-        session.terminal().noteSent(now - c.sinceBytes);
+        // A byte in and a key out, `sinceBytes` ago.
+        clock.set(now - c.sinceBytes);
+        pty.send("x");
+        session.onPortReadable();
+        session.typeByte('y');
+        ASSERT_EQ(session.link().lastReceivedTick(), now - c.sinceBytes);
+        ASSERT_EQ(session.link().lastSentTick(), now - c.sinceBytes);
         clock.set(now);
         session.onPollTick();
         EXPECT_TRUE(session.pollTimer().isActive());

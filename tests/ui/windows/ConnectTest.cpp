@@ -197,9 +197,7 @@ TEST_F(Connect, ClosingTheWindowClosesThePort) {
     EXPECT_FALSE(link().isPortOpen());
     // The port is free again for anyone.
     struct : LinkEvents {
-        void onReceived(std::uint32_t) override {}
-        void onSent(std::uint32_t) override {}
-        void onConnected(std::uint32_t) override {}
+        void onConnected() override {}
         void onFailure(std::string) override {}
     } ignored;
     SerialLink other(clock, ignored);

@@ -20,6 +20,13 @@ class StatusLine : public WindowTest {
                          Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(&window(), &move);
     }
+    // A byte from the device and a key to it, then `ms` of quiet on the line.
+    void quietFor(Pty& pty, std::uint32_t ms) {
+        pty.send("x");
+        session().onPollTick();
+        session().typeByte('y');
+        clock.advance(ms);
+    }
 };
 
 TEST_F(StatusLine, ElapsedTimesSinceReceiveAndSend) {
@@ -31,9 +38,10 @@ TEST_F(StatusLine, ElapsedTimesSinceReceiveAndSend) {
         {.ms = 1000, .text = "01.0s"},  {.ms = 12345, .text = "12.3s"},
         {.ms = 60998, .text = "60.9s"}, {.ms = 60999, .text = ">1min"},
     };
+    Pty pty;
+    connectTo(pty);
     for (const auto& c : cases) {
-        t().noteReceived(clock.ticks() - c.ms);
-        t().noteSent(clock.ticks() - c.ms);
+        quietFor(pty, c.ms);
         session().onPollTick();
         EXPECT_EQ(text(status().rxAgeLabel()), c.text);
         EXPECT_EQ(text(status().txAgeLabel()), c.text);
@@ -44,9 +52,10 @@ TEST_F(StatusLine, FieldsThatFitTheirTextKeepFittingIt) {
     const QLabel* fitting[] = {status().positionLabel(), status().rxAgeLabel(),
                                status().txAgeLabel(), status().mouseCellLabel()};
     const std::uint32_t ages[] = {7, 999, 1000, 60999, 5};
+    Pty pty;
+    connectTo(pty);
     for (std::uint32_t ms : ages) {
-        t().noteReceived(clock.ticks() - ms);
-        t().noteSent(clock.ticks() - ms);
+        quietFor(pty, ms);
         receive("Wi\r\n");
         session().onDrainTick();
         session().onPollTick();
@@ -84,14 +93,18 @@ TEST_F(StatusLine, RingFillAndItsColour) {
 TEST_F(StatusLine, PasteQueueClampsAndShowsTheMode) {
     session().onPollTick();
     EXPECT_FALSE(isShown(status().pasteLabel()));
+    // The start, long ago, and an accepted sequence now: the latest sign of sync counts.
+    clock.advance(10000);
     session().paste().start(std::string(2000000, 'x'));
-    t().noteSync(clock.ticks() - 500);
+    receive("\x1b[m");
+    clock.advance(500);
     session().onPollTick();
     EXPECT_TRUE(isShown(status().pasteLabel()));
     EXPECT_EQ(text(status().pasteLabel()), "[999999]");
     EXPECT_EQ(background(status().pasteLabel()), QColor(0, 255, 255));
     session().paste().start(std::string(1234, 'x'));
-    t().noteSync(clock.ticks() - 501);
+    receive("\x1b[m");
+    clock.advance(501);
     session().onPollTick();
     EXPECT_EQ(text(status().pasteLabel()), "[001233]");
     EXPECT_EQ(background(status().pasteLabel()), QColor(0, 255, 0));
