@@ -1,5 +1,7 @@
 // Mouse presses and the wheel on the main window, as Qt delivers them, reported to a
 // pseudo-terminal.
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 
 #include "WindowFixture.h"
@@ -97,6 +99,37 @@ TEST_F(Mouse, MovingOverTheScreenUpdatesTheCellOnly) {
     QTest::mouseMove(&window(), layer(8 * 9 + 3, 12 * 4 + 1));
     session().onPollTick();
     EXPECT_EQ(status().mouseCellLabel()->text(), "(10,05)");
+    EXPECT_EQ(sent(), "");
+}
+
+// The widgets over the window report the pointer in their own coordinates, measured as if
+// from the text layer's corner; the cursor block stands for the cursor's cell.
+TEST_F(Mouse, MovesOverTheWidgetsOnTheWindowReportTheirCells) {
+    receive("\x1b[5;1H");
+    for (int i = 0; i < 80; ++i) terminal().showLocally('x');
+    window().contextMenu()->selectAndCopyAction()->trigger();
+    ASSERT_TRUE(window().copyViewShown());
+    const int top = window().textView()->y();
+    const struct {
+        const char* name;
+        QWidget* widget;
+        QPoint at;
+        const char* cell;
+    } cases[] = {
+        {"a status field", status().rxAgeLabel(), QPoint(8 * 3 + 1, 2), "(04,01)"},
+        {"the copy view", window().copyView()->viewport(), QPoint(8 * 9 + 3, top + 12 * 4 + 1),
+         "(10,05)"},
+        {"the cursor block", window().cursorBlock(), QPoint(1, 1), "(80,05)"},
+        {"the window", &window(), layer(8 * 2, 12 * 7), "(03,08)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QMouseEvent move(QEvent::MouseMove, c.at, c.widget->mapToGlobal(c.at), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(c.widget, &move);
+        session().onPollTick();
+        EXPECT_EQ(status().mouseCellLabel()->text(), c.cell);
+    }
     EXPECT_EQ(sent(), "");
 }
 
