@@ -79,9 +79,6 @@ class MainWindow : public QWidget {
     // The command window shown, raised and given the focus.
     void showCommandWindow();
 
-    // Every menu entry and Alt shortcut with what it does, in the menu's order.
-    const std::vector<WindowCommand>& commands() const { return commands_; }
-
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
