@@ -1,8 +1,10 @@
 // The whole program: its settings, the session, and the three windows wired to it. The
 // main window is made last and goes first, while the session whose bitmaps it shows is
-// still there.
+// still there. The command window and the connect dialog are made when they are first
+// needed, so that the start does not wait for windows that may never be shown.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -19,14 +21,15 @@
 
 namespace tarvik {
 
-class Program {
+class Program : private PortChooser {
   public:
     Program(UiServices& services, const Clock& clock, Session::Options options = {});
 
     Settings& settings() { return settings_; }
     Session& session() { return session_; }
-    CommandLogWindow& commandWindow() { return commandWindow_; }
-    ConnectDialog& connectDialog() { return connectDialog_; }
+    // Made at the first call.
+    CommandLogWindow& commandWindow();
+    ConnectDialog& connectDialog();
     ConnectFlow& connectFlow() { return connectFlow_; }
     TransferFlow& transferFlow() { return transferFlow_; }
     TerminalActions& actions() { return actions_; }
@@ -40,12 +43,15 @@ class Program {
     void showCommandWindow();
 
   private:
+    std::optional<QString> choosePort(const QStringList& ports, int portIndex,
+                                      int speedIndex) override;
     void wireCommandWindow();
 
+    UiServices& services_;
     Settings settings_;
     Session session_;
-    CommandLogWindow commandWindow_;
-    ConnectDialog connectDialog_;
+    std::unique_ptr<CommandLogWindow> commandWindow_;
+    std::unique_ptr<ConnectDialog> connectDialog_;
     ConnectFlow connectFlow_;
     TransferFlow transferFlow_;
     TerminalActions actions_;

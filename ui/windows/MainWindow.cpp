@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <algorithm>
+#include <utility>
 
 #include "core/StatusText.h"
 #include "input/KeyEncoder.h"
@@ -32,14 +33,14 @@ QString latin1(const std::string& s) {
 }  // namespace
 
 MainWindow::MainWindow(Session& session, TerminalActions& actions, ConnectFlow& connectFlow,
-                       CommandLogWindow& commandWindow, QWidget* parent)
+                       std::function<CommandLogWindow&()> commandWindow, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
       session_(session),
       actions_(actions),
       connectFlow_(connectFlow),
-      commandWindow_(commandWindow),
+      commandWindow_(std::move(commandWindow)),
       statusBar_(*this) {
     setObjectName(QStringLiteral("mainWindow"));
     setFocusPolicy(Qt::StrongFocus);
@@ -173,9 +174,10 @@ void MainWindow::toggleConnection() {
 }
 
 void MainWindow::showCommandWindow() {
-    commandWindow_.show();
-    commandWindow_.raise();
-    commandWindow_.activateWindow();
+    CommandLogWindow& window = commandWindow_();
+    window.show();
+    window.raise();
+    window.activateWindow();
 }
 
 // --- what the window shows -------------------------------------------------------------

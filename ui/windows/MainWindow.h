@@ -45,8 +45,9 @@ class MainWindow : public QWidget {
     // The key of the Alt+Enter shortcut, as a virtual key code.
     static constexpr int kEnterKey = 13;
 
+    // `commandWindow` gives the command window, made at its first call.
     MainWindow(Session& session, TerminalActions& actions, ConnectFlow& connectFlow,
-               CommandLogWindow& commandWindow, QWidget* parent = nullptr);
+               std::function<CommandLogWindow&()> commandWindow, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The short title of the running program: the text the desktop shows for the window
@@ -120,7 +121,7 @@ class MainWindow : public QWidget {
     Session& session_;
     TerminalActions& actions_;
     ConnectFlow& connectFlow_;
-    CommandLogWindow& commandWindow_;
+    std::function<CommandLogWindow&()> commandWindow_;
     StatusBar statusBar_;
     CursorBlock* cursorBlock_ = nullptr;
     TextLayerView* textView_ = nullptr;

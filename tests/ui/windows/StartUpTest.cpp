@@ -1,5 +1,7 @@
 // The program as it comes up: the main window's layout, the timers, the first status line,
 // and the start-up settings as the window and the terminal take them.
+#include <QApplication>
+
 #include "WindowFixture.h"
 
 namespace tarvik::testing {
@@ -107,6 +109,36 @@ TEST_F(StartUp, EachSettingIsTakenOrRefusedOnItsOwn) {
         EXPECT_EQ(terminal().attributes().currentFg, c.fg);
         EXPECT_EQ(static_cast<int>(terminal().attributes().dimMode), c.dim);
     }
+}
+
+// The connect dialog and the command window are made when first asked for, not before the
+// main window shows; then they come up as the menu asks.
+TEST_F(StartUp, TheDialogAndTheCommandWindowAreMadeAtTheirFirstUse) {
+    open();
+    program->start(std::nullopt);
+    const auto windowsNamed = [](const char* name) {
+        int n = 0;
+        for (const QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QLatin1String(name)) ++n;
+        }
+        return n;
+    };
+    EXPECT_EQ(windowsNamed("connectDialog"), 0);
+    EXPECT_EQ(windowsNamed("commandLogWindow"), 0);
+
+    services.ports = {"COM1"};
+    QString shownTitle;
+    services.onDialog = [&](QDialog& dialog) {
+        shownTitle = dialog.windowTitle();
+        return false;
+    };
+    window().connectAction()->trigger();
+    EXPECT_EQ(shownTitle, "CONNECT . . .");
+    EXPECT_EQ(windowsNamed("connectDialog"), 1);
+
+    window().commandWindowAction()->trigger();
+    EXPECT_EQ(windowsNamed("commandLogWindow"), 1);
+    EXPECT_TRUE(commandWindow().isVisible());
 }
 
 }  // namespace
