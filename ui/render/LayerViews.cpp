@@ -79,7 +79,9 @@ void OverlayView::refresh(Overlay& layer) {
     }
     if (r.empty()) return;
     if (image_.isNull()) {
-        // The first drawing: until then the overlay was all black, all transparent.
+        // Clearing an overlay that is all black changes nothing shown: the picture waits
+        // for the first drawing, until which the overlay is all transparent.
+        if (allBlack(layer)) return;
         convertAll(layer);
     } else {
         convert(layer, r);

@@ -159,6 +159,12 @@ TEST_F(StatusLine, MouseCellIsLimitedToTheScreen) {
 }
 
 TEST_F(StatusLine, OverlayShowsAfterAGraphicsCommand) {
+    // Until something is drawn on it, the overlay has no picture of its own to keep, even
+    // after the start-up's clear and a clear of the overlay.
+    EXPECT_TRUE(window().overlayView()->image().isNull());
+    program->actions().clearOverlay();
+    window().showLayers();
+    EXPECT_TRUE(window().overlayView()->image().isNull());
     t().receive(
         std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>("\x10PLOT 3,4\r"), 10));
     session().onDrainTick();
