@@ -263,7 +263,7 @@ void SerialLink::disconnect() {
 
 void SerialLink::beginCheck() {
     LinkState expected = LinkState::Online;
-    state_.compare_exchange_strong(expected, LinkState::Checking);
+    if (state_.compare_exchange_strong(expected, LinkState::Checking)) checkBegun();
 }
 
 std::string SerialLink::portName() const {

@@ -13,12 +13,14 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/Clock.h"
 #include "core/ReceiveRing.h"
@@ -52,7 +54,13 @@ class SerialLink {
     ~SerialLink();
 
     LinkState linkState() const { return state_.load(); }
-    void setLinkState(LinkState s) { state_.store(s); }
+    void setLinkState(LinkState s) {
+        state_.store(s);
+        if (s == LinkState::Checking) checkBegun();
+    }
+    // Called, on the window's thread, each time the link goes Checking; the unplug watch
+    // waits for it instead of looking at the state over and over. Null for none.
+    void onCheckBegun(std::function<void()> call) { checkBegun_ = std::move(call); }
     // A device change: an Online link goes Checking until the unplug watch has verified
     // the port; any other state stays.
     void beginCheck();
@@ -128,6 +136,9 @@ class SerialLink {
     bool verifyLocked();
     void connected();
     void lineBreak(bool on);
+    void checkBegun() const {
+        if (checkBegun_) checkBegun_();
+    }
 
     std::unique_ptr<SerialDevice> ownDevice_;
     SerialDevice& device_;
@@ -151,6 +162,7 @@ class SerialLink {
     std::uint32_t connectedTick_;
     std::uint32_t lastReceivedTick_ = connectedTick_;
     std::uint32_t lastSentTick_ = connectedTick_;
+    std::function<void()> checkBegun_;
 };
 
 // The read step: while the link is Online, the port is read straight into the ring's free

@@ -1,8 +1,14 @@
 // The unplug check and the break signal on real pseudo-terminals: a port that still
 // answers, one whose far end is gone, and the check on its own thread.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
 
 #include "LinkFixture.h"
 #include "serial/PosixSerialDevice.h"
@@ -110,6 +116,53 @@ TEST(UnplugCheck, TheThreadSettlesACheckEitherWayAndStopsWhenAsked) {
     }
     // A thread that is only started and destroyed.
     UnplugWatch idle(link);
+}
+
+// The context switches of every thread of this process but the calling one so far.
+long otherThreadsSwitches() {
+    long total = 0;
+    const std::string self = std::to_string(::gettid());
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        if (task.path().filename() == self) continue;
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.find("ctxt_switches:") != std::string::npos) {
+                total += std::stol(line.substr(line.find(':') + 1));
+            }
+        }
+    }
+    return total;
+}
+
+TEST(UnplugCheck, TheThreadSleepsUntilACheckBeginsAndChecksAPeriodAfter) {
+    Pty pty;
+    LinkParts parts;
+    SerialLink link(parts.clock, parts.events);
+    link.open(pty.path(), modeText(9600));
+    UnplugWatch watch(link);
+    // Settled: the thread has started and gone to sleep.
+    ASSERT_TRUE(Pty::eventually([&] {
+        const long before = otherThreadsSwitches();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return otherThreadsSwitches() == before;
+    }));
+    // Three periods with the link Online: the thread is not woken once.
+    const long asleep = otherThreadsSwitches();
+    std::this_thread::sleep_for(3 * UnplugWatch::kPeriod + std::chrono::milliseconds(50));
+    EXPECT_EQ(otherThreadsSwitches(), asleep);
+
+    // Each way into Checking wakes it; the check comes a period later.
+    for (const bool byDeviceChange : {true, false}) {
+        SCOPED_TRACE(byDeviceChange ? "device change" : "state set");
+        const auto began = std::chrono::steady_clock::now();
+        if (byDeviceChange) {
+            link.beginCheck();
+        } else {
+            link.setLinkState(LinkState::Checking);
+        }
+        ASSERT_TRUE(Pty::eventually([&] { return link.linkState() == LinkState::Online; }));
+        EXPECT_GE(std::chrono::steady_clock::now() - began, UnplugWatch::kPeriod);
+    }
 }
 
 // A pseudo-terminal takes both break requests and does nothing with them: the far end sees
