@@ -177,10 +177,17 @@ std::unique_ptr<GlyphAtlas> GlyphAtlas::forPreset(int fontSize) {
     return Render(font, cell->width, cell->height);
 }
 
+std::unique_ptr<GlyphAtlas> GlyphAtlas::blankPreset(int fontSize) {
+    const std::optional<CellSize> cell = presetCell(fontSize);
+    if (!cell) return nullptr;
+    return std::unique_ptr<GlyphAtlas>(
+        new GlyphAtlas(QFont(), cell->width, cell->height, CharacterSet::Oem, false));
+}
+
 std::unique_ptr<GlyphAtlas> GlyphAtlas::Render(const QFont& font, int cellWidth, int cellHeight,
                                                CharacterSet set) {
     if (cellWidth <= 0 || cellHeight <= 0 || !haveGuiApplication()) return nullptr;
-    return std::unique_ptr<GlyphAtlas>(new GlyphAtlas(font, cellWidth, cellHeight, set));
+    return std::unique_ptr<GlyphAtlas>(new GlyphAtlas(font, cellWidth, cellHeight, set, true));
 }
 
 std::unique_ptr<GlyphAtlas> GlyphAtlas::forWidth(const QFont& font, int cellWidth,
@@ -189,10 +196,15 @@ std::unique_ptr<GlyphAtlas> GlyphAtlas::forWidth(const QFont& font, int cellWidt
     return Render(font, cellWidth, QFontMetrics(font).height(), set);
 }
 
-GlyphAtlas::GlyphAtlas(const QFont& font, int cellWidth, int cellHeight, CharacterSet set)
+GlyphAtlas::GlyphAtlas(const QFont& font, int cellWidth, int cellHeight, CharacterSet set,
+                       bool render)
     : font_(font), w_(cellWidth), h_(cellHeight), set_(set) {
     masks_.assign(static_cast<std::size_t>(4) * 256 * w_ * h_, 0u);
-    renderAll();
+    if (render) {
+        renderAll();
+    } else {
+        blank_.fill(true);
+    }
 }
 
 std::uint32_t* GlyphAtlas::slot(int variant, int ch) {

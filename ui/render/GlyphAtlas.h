@@ -40,6 +40,11 @@ class GlyphAtlas final : public GlyphSource {
     // Null for a size that is no preset, or when no QGuiApplication exists.
     static std::unique_ptr<GlyphAtlas> forPreset(int fontSize);
 
+    // Cells of a preset size with no glyph drawn yet (every mask blank, the font Qt's
+    // default): a stand-in that lets the layers and the window take their size before the
+    // preset font is rendered. Null for a size that is no preset.
+    static std::unique_ptr<GlyphAtlas> blankPreset(int fontSize);
+
     // `font` at its own pixel size, placed into cells of the given size: centred across,
     // with its baseline where the descenders still fit. Null when no QGuiApplication
     // exists or the cell is empty.
@@ -66,7 +71,7 @@ class GlyphAtlas final : public GlyphSource {
     QPoint penOrigin() const { return penOrigin_; }
 
   private:
-    GlyphAtlas(const QFont& font, int cellWidth, int cellHeight, CharacterSet set);
+    GlyphAtlas(const QFont& font, int cellWidth, int cellHeight, CharacterSet set, bool render);
     std::uint32_t* slot(int variant, int ch);
     void renderAll();
 

@@ -28,7 +28,9 @@ Session::Session(const StartupSettings& startup, UiServices& services, const Clo
                  Options options)
     : services_(services),
       clock_(clock),
-      atlas_(GlyphAtlas::forPreset(startup.fontSize)),
+      atlas_(options.startTimers ? GlyphAtlas::blankPreset(startup.fontSize)
+                                 : GlyphAtlas::forPreset(startup.fontSize)),
+      cellFontDue_(options.startTimers),
       terminal_(std::make_unique<Terminal>(*atlas_, clock, static_cast<TerminalEvents&>(*this))),
       link_(clock, static_cast<LinkEvents&>(*this)),
       paste_(clock, static_cast<PasteLink&>(*this), pasteTimerOf_),
@@ -58,6 +60,9 @@ Session::Session(const StartupSettings& startup, UiServices& services, const Clo
     connect(&pasteTimer_, &QTimer::timeout, this, &Session::onPasteTick);
     connect(&settleTimer_, &QTimer::timeout, this, &Session::onDevicesSettled);
 
+    // The window shows before the cell font is rendered: nothing is drawn before the
+    // event loop runs.
+    if (cellFontDue_) QTimer::singleShot(0, this, [this] { renderCellFont(); });
     if (options.watchDevices) {
         // The system's device notifications are of no use before the window shows: the
         // monitor is made once the event loop runs.
@@ -124,7 +129,16 @@ bool Session::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
+void Session::renderCellFont() {
+    if (!cellFontDue_) return;
+    cellFontDue_ = false;
+    // Nothing has been drawn with the stand-in's blank masks: its layers are as blank as
+    // the new font's will be.
+    setCellFont(GlyphAtlas::forPreset(presetFontSize_), presetFontSize_);
+}
+
 void Session::setCellFont(std::unique_ptr<GlyphAtlas> atlas, int presetSize) {
+    cellFontDue_ = false;
     if (atlas != nullptr) {
         // The terminal takes the new masks before the old ones go.
         terminal_->setGlyphs(*atlas);
@@ -160,6 +174,7 @@ void Session::onDrainTick() {
 }
 
 void Session::drainStep() {
+    renderCellFont();
     arrivalDue_ = false;
     drainAgainTimer_.stop();
     // Nothing can be sent while the port is checked, so an ENQ or a cursor report asked
@@ -450,6 +465,7 @@ void Session::typeByte(std::uint8_t key) {
     if (pasting()) return;
     switch (link_.linkState()) {
         case LinkState::Offline:
+            renderCellFont();
             terminal_->showLocally(key);
             noteCaptureFailure();
             emit layersDue();

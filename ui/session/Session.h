@@ -106,11 +106,22 @@ class Session : public QObject,
             Options options);
     ~Session() override;
 
-    Terminal& terminal() { return *terminal_; }
+    // The terminal to change or to read pixels from: the cell font is rendered first if
+    // it is still to come.
+    Terminal& terminal() {
+        renderCellFont();
+        return *terminal_;
+    }
     const Terminal& terminal() const { return *terminal_; }
     SerialLink& link() { return link_; }
     const SerialLink& link() const { return link_; }
+    // The cell font. The running program starts with the preset's cells and no glyphs
+    // (GlyphAtlas::blankPreset), so that the window shows without waiting for the
+    // font: the glyphs are rendered at the event loop's first turn, or before anything
+    // is drawn or read if that comes first, and cellChanged follows.
     const GlyphAtlas& glyphs() const { return *atlas_; }
+    bool cellFontRendered() const { return !cellFontDue_; }
+    void renderCellFont();
     // The preset font size in force (9, 12 or 14), or 0 while a manual cell is.
     int presetFontSize() const { return presetFontSize_; }
 
@@ -273,6 +284,7 @@ class Session : public QObject,
     // Before the terminal, which may hold it as its capture sink: it goes after it.
     CaptureFile capture_;
     std::unique_ptr<GlyphAtlas> atlas_;
+    bool cellFontDue_ = false;  // atlas_ is the blank stand-in for the preset font
     std::unique_ptr<Terminal> terminal_;
     SerialLink link_;
     std::unique_ptr<UnplugWatch> unplugWatch_;

@@ -78,7 +78,7 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::buildLayers(QPoint topLeft) {
-    Terminal& terminal = session_.terminal();
+    const Terminal& terminal = std::as_const(session_).terminal();
     textView_ = new TextLayerView(terminal.textLayer(), this);
     textView_->move(topLeft);
     overlayView_ = new OverlayView(terminal.overlay(), this);
@@ -103,10 +103,14 @@ void MainWindow::fitToCell() {
     const GlyphAtlas& glyphs = session_.glyphs();
     const QPoint topLeft = textView_->pos();
     textView_->fitLayer();
-    overlayView_->refresh(session_.terminal().overlay());
-    cursorBlock_->setFont(glyphs.font());
+    // Until the cell font is rendered there are only its cells: the font and what depends
+    // on it come with cellChanged.
+    if (session_.cellFontRendered()) {
+        overlayView_->refresh(session_.terminal().overlay());
+        cursorBlock_->setFont(glyphs.font());
+        copyView_->fitCell(topLeft, glyphs);
+    }
     cursorBlock_->setFixedSize(glyphs.cellWidth(), glyphs.cellHeight());
-    copyView_->fitCell(topLeft, glyphs);
     placeCursorBlock();
     // The window fits its controls and cannot be resized.
     const int right = std::max(textView_->geometry().right(), statusBar_.right());
@@ -245,7 +249,7 @@ StatusReading MainWindow::readStatus(LinkState state) const {
 
 void MainWindow::placeCursorBlock() {
     // A cursor waiting past the last column (81) stands over column 80.
-    const TextScreen& screen = session_.terminal().screen();
+    const TextScreen& screen = std::as_const(session_).terminal().screen();
     const int col = std::clamp(screen.cursorCol(), 1, TextScreen::kCols);
     const int row = std::clamp(screen.cursorRow(), 1, TextScreen::kRows);
     const QPoint at(textView_->x() + (col - 1) * session_.glyphs().cellWidth(),

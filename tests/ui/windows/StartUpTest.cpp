@@ -1,6 +1,10 @@
 // The program as it comes up: the main window's layout, the timers, the first status line,
 // and the start-up settings as the window and the terminal take them.
 #include <QApplication>
+#include <QTest>
+#include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "WindowFixture.h"
 
@@ -139,6 +143,45 @@ TEST_F(StartUp, TheDialogAndTheCommandWindowAreMadeAtTheirFirstUse) {
     window().commandWindowAction()->trigger();
     EXPECT_EQ(windowsNamed("commandLogWindow"), 1);
     EXPECT_TRUE(commandWindow().isVisible());
+}
+
+// The running program shows its window before the cell font is rendered: the window has
+// the cells' size at once, and the glyphs come at the event loop's first turn, or before
+// whatever draws or reads the screen first.
+TEST_F(StartUp, TheCellFontIsRenderedAfterTheWindowIsMadeAndBeforeAnythingIsDrawn) {
+    const auto inkOf = [](const TextLayer& layer) {
+        int n = 0;
+        for (int y = 0; y < layer.cellHeight(); ++y) {
+            for (int x = 0; x < layer.cellWidth(); ++x) n += layer.pixel(x, y) != kBlackPixel;
+        }
+        return n;
+    };
+    const auto glyphInk = [](const GlyphAtlas& glyphs, std::uint8_t ch) {
+        const std::uint32_t* mask = glyphs.glyph(ch, 0);
+        return std::count(mask, mask + glyphs.cellWidth() * glyphs.cellHeight(), 0xFFFFFFFFu);
+    };
+    open({.startTimers = true, .watchDevices = false});
+    EXPECT_EQ(window().textView()->size(), QSize(640, 288));
+    EXPECT_EQ(glyphInk(session().glyphs(), 'A'), 0) << "rendered before the window showed";
+    QCoreApplication::processEvents();
+    EXPECT_GT(glyphInk(session().glyphs(), 'A'), 0);
+    EXPECT_EQ(window().cursorBlock()->font(), session().glyphs().font());
+
+    const struct {
+        const char* name;
+        std::function<void()> draw;
+        char shown;
+    } firsts[] = {
+        {"a byte drained", [&] { receive("A"); }, 'A'},
+        {"a key typed offline", [&] { QTest::keyClick(&window(), Qt::Key_A); }, 'a'},
+    };
+    for (const auto& first : firsts) {
+        SCOPED_TRACE(first.name);
+        open({.startTimers = true, .watchDevices = false});
+        first.draw();
+        EXPECT_EQ(std::as_const(session()).terminal().screen().grid()[0], first.shown);
+        EXPECT_GT(inkOf(std::as_const(session()).terminal().textLayer()), 0);
+    }
 }
 
 }  // namespace
