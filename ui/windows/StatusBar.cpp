@@ -1,5 +1,6 @@
 #include "ui/windows/StatusBar.h"
 
+#include <QTimer>
 #include <algorithm>
 
 #include "core/StatusText.h"
@@ -9,8 +10,11 @@ namespace tarvik {
 
 StatusBar::StatusBar(QWidget& window)
     : window_(window),
+      // Prepared once the window shows: the fields draw as labels until then, the same
+      // pixels more slowly.
       glyphs_(statusFont(), window.palette().color(QPalette::WindowText),
-              window.devicePixelRatioF()) {
+              window.devicePixelRatioF(), false) {
+    QTimer::singleShot(0, &window_, [this] { glyphs_.prepare(); });
     // Left edges in pixels; a width of 0 lets the field fit its text.
     positionLabel_ = makeLabel("positionLabel", 0, "00  row=01  col=01  key=00",
                                "last character sent to screen", 0);

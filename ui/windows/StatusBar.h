@@ -76,7 +76,7 @@ class StatusBar {
     void setShown(QLabel* label, bool shown);
 
     QWidget& window_;
-    const StatusGlyphs glyphs_;
+    StatusGlyphs glyphs_;
     StatusField* positionLabel_;
     StatusField* rxAgeLabel_;
     StatusField* txAgeLabel_;

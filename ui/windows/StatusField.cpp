@@ -26,7 +26,7 @@ QImage blankImage(QSize size, qreal pixelRatio, QColor background) {
 
 }  // namespace
 
-StatusGlyphs::StatusGlyphs(const QFont& font, QColor ink, qreal pixelRatio)
+StatusGlyphs::StatusGlyphs(const QFont& font, QColor ink, qreal pixelRatio, bool prepareNow)
     : font_(font), ink_(ink), pixelRatio_(pixelRatio) {
     const QFontMetricsF metrics(font);
     const qreal width = metrics.horizontalAdvance(QLatin1Char(kFirst));
@@ -34,16 +34,25 @@ StatusGlyphs::StatusGlyphs(const QFont& font, QColor ink, qreal pixelRatio)
     for (char c = kFirst; c <= kLast; ++c) {
         if (metrics.horizontalAdvance(QLatin1Char(c)) != width) fixedPitch_ = false;
     }
-    if (!fixedPitch_ || width <= 0) return;
+    if (!fixedPitch_ || width <= 0) {
+        prepared_ = true;  // nothing to prepare: the fields draw as labels
+        return;
+    }
     // Text positions are kept in 64ths of a pixel; so are these, so that each character
     // falls on the very position, and so the very pixels, it takes in a laid-out line.
     advance_ = qRound(width * 64);
     lineHeight_ = metrics.height();
+    if (prepareNow) prepare();
+}
+
+void StatusGlyphs::prepare() {
+    if (prepared_) return;
+    prepared_ = true;
     for (char c = kFirst; c <= kLast; ++c) {
         QStaticText& glyph = glyphs_[static_cast<std::size_t>(c - kFirst)];
         glyph.setText(QString(QLatin1Char(c)));
         glyph.setTextFormat(Qt::PlainText);
-        glyph.prepare(QTransform(), font);
+        glyph.prepare(QTransform(), font_);
     }
     usable_ = drawsAsLabel();
 }

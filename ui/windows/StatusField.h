@@ -22,8 +22,13 @@ namespace tarvik {
 class StatusGlyphs {
   public:
     // The printable ASCII characters in `font`, to be drawn in `ink` on a screen of
-    // `pixelRatio` device pixels to the pixel.
-    StatusGlyphs(const QFont& font, QColor ink, qreal pixelRatio = 1);
+    // `pixelRatio` device pixels to the pixel. Laying them out and checking them against
+    // the label waits for prepare() when `prepareNow` is false: until then the fields
+    // draw as labels.
+    StatusGlyphs(const QFont& font, QColor ink, qreal pixelRatio = 1, bool prepareNow = true);
+
+    // Lays the characters out and checks them, once.
+    void prepare();
 
     const QFont& font() const { return font_; }
     // Whether every printable ASCII character is as wide as every other in the face.
@@ -46,6 +51,7 @@ class StatusGlyphs {
     qreal pixelRatio_;
     bool fixedPitch_ = false;
     bool usable_ = false;
+    bool prepared_ = false;
     int advance_ = 0;  // in 64ths of a pixel
     qreal lineHeight_ = 0;
     std::array<QStaticText, kLast - kFirst + 1> glyphs_;
