@@ -1,6 +1,6 @@
 // Tarvik: the program's windows on the desktop; it ends when the main window closes.
 #include <QApplication>
-#include <iostream>
+#include <cstdio>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -12,19 +12,21 @@
 #include "ui/app/StopSignals.h"
 #include "ui/windows/DesktopServices.h"
 
+// The C library's streams, not iostreams: the program has no other use for them, and
+// setting up their locale would cost every start.
 int main(int argc, char** argv) {
     // Read before the window system is reached, so that --help and --version need none.
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     const tarvik::CommandLine line = tarvik::parseCommandLine(args);
     switch (line.action) {
         case tarvik::CommandLine::Action::Help:
-            std::cout << tarvik::kUsage;
+            std::fputs(tarvik::kUsage.c_str(), stdout);
             return 0;
         case tarvik::CommandLine::Action::Version:
-            std::cout << tarvik::versionText() << "\n";
+            std::printf("%s\n", tarvik::versionText().c_str());
             return 0;
         case tarvik::CommandLine::Action::Error:
-            std::cerr << "tarvik: " << line.error << "\n";
+            std::fprintf(stderr, "tarvik: %s\n", line.error.c_str());
             return 2;
         case tarvik::CommandLine::Action::Run:
             break;
