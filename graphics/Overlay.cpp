@@ -37,10 +37,13 @@ ScrollAxis scrollAxis(std::int64_t lo, std::int64_t end, std::int64_t d) {
 
 }  // namespace
 
-Overlay::Overlay(int width, int height) : bitmap_(width, height) {}
+Overlay::Overlay(int width, int height) : width_(width), height_(height) {}
 
 void Overlay::resize(int width, int height) {
-    bitmap_.reset(width, height);
+    width_ = width;
+    height_ = height;
+    bitmap_ = Bitmap();
+    drawnOn_ = false;
     changed_ = {};
     noteChanged(0, 0, width, height);
 }
@@ -76,7 +79,8 @@ void Overlay::resetTools() {
 }
 
 void Overlay::clear(int x1, int y1, int x2, int y2) {
-    bitmap_.fillRect(x1, y1, std::int64_t{x2} + 1, std::int64_t{y2} + 1, kBlackPixel);
+    // Black on an overlay never drawn on changes no pixel.
+    if (drawnOn_) bitmap_.fillRect(x1, y1, std::int64_t{x2} + 1, std::int64_t{y2} + 1, kBlackPixel);
     noteChanged(x1, y1, std::int64_t{x2} + 1, std::int64_t{y2} + 1);
 }
 
@@ -87,6 +91,7 @@ void Overlay::ink(int r, int g, int b, int width) {
 }
 
 void Overlay::plot(int x, int y) {
+    willDraw();
     bitmap_.setPixel(x, y, penPixel());
     noteChanged(x, y, std::int64_t{x} + 1, std::int64_t{y} + 1);
 }
@@ -103,11 +108,14 @@ void Overlay::scroll(int x1, int y1, int x2, int y2, int dx, int dy) {
     // Corners in the opposite order name no region: there is nothing to move.
     if (right <= x1 || bottom <= y1) return;
 
-    const ScrollAxis cols = scrollAxis(x1, right, dx);
-    const ScrollAxis rows = scrollAxis(y1, bottom, dy);
-    bitmap_.copyRect(cols.dst, rows.dst, cols.src, rows.src, cols.len, rows.len);
-    if (dx != 0) bitmap_.fillRect(cols.vacLo, y1, cols.vacHi, bottom, kBlackPixel);
-    if (dy != 0) bitmap_.fillRect(x1, rows.vacLo, right, rows.vacHi, kBlackPixel);
+    // Black moved over black: an overlay never drawn on stays as it is.
+    if (drawnOn_) {
+        const ScrollAxis cols = scrollAxis(x1, right, dx);
+        const ScrollAxis rows = scrollAxis(y1, bottom, dy);
+        bitmap_.copyRect(cols.dst, rows.dst, cols.src, rows.src, cols.len, rows.len);
+        if (dx != 0) bitmap_.fillRect(cols.vacLo, y1, cols.vacHi, bottom, kBlackPixel);
+        if (dy != 0) bitmap_.fillRect(x1, rows.vacLo, right, rows.vacHi, kBlackPixel);
+    }
     noteChanged(x1, y1, right, bottom);
 }
 

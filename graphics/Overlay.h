@@ -34,9 +34,17 @@ class Overlay {
     // A new size (the cell font changed); the picture becomes black.
     void resize(int width, int height);
 
-    const Bitmap& bitmap() const { return bitmap_; }
-    int width() const { return bitmap_.width(); }
-    int height() const { return bitmap_.height(); }
+    // The picture. An overlay nothing has been drawn on since it was made or resized holds
+    // no pixels (it is all black); reading it makes them.
+    const Bitmap& bitmap() const {
+        holdPixels();
+        return bitmap_;
+    }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Whether anything has been drawn since the overlay was made or resized; false means
+    // all black for certain.
+    bool drawnOn() const { return drawnOn_; }
 
     // Every pixel the operations since the last take may have changed lies in this
     // rectangle (clipped to the bitmap); a view converts and repaints just that.
@@ -81,6 +89,17 @@ class Overlay {
         int y;
     };
 
+    // The bitmap in full, black, before the first drawing or reading.
+    void holdPixels() const {
+        if (bitmap_.width() != width_ || bitmap_.height() != height_) {
+            bitmap_.reset(width_, height_);
+        }
+    }
+    // Before an operation that draws.
+    void willDraw() {
+        holdPixels();
+        drawnOn_ = true;
+    }
     Pixel penPixel() const { return pixelFromColourRef(penColour_); }
     // The width the pen actually draws with: 0 draws like 1.
     int drawWidth() const { return penWidth_ < 1 ? 1 : penWidth_; }
@@ -94,7 +113,10 @@ class Overlay {
     // reach on every side.
     void noteChangedAround(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
 
-    Bitmap bitmap_;
+    int width_;
+    int height_;
+    mutable Bitmap bitmap_;  // empty until holdPixels
+    bool drawnOn_ = false;
     PixelRect changed_;
     std::uint32_t penColour_ = kDefaultPenColour;
     int penWidth_ = 1;

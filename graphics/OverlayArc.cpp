@@ -208,6 +208,7 @@ void wideArc(const Ellipse& e, const ArcPainter& plot, int w, int width, int hei
 }  // namespace
 
 void Overlay::arc(int x1, int y1, int x2, int y2, int a, int b) {
+    willDraw();
     noteChangedAround(x1, y1, x2, y2);
     Ellipse e = inscribed(x1, y1, x2, y2);
     const Sweep sweep = arcSweep(e, x1, y1, x2, y2, a, b);

@@ -9,6 +9,7 @@
 namespace tarvik {
 
 void Overlay::fill(int x, int y) {
+    willDraw();
     if (!bitmap_.contains(x, y)) return;
     const Pixel pen = penPixel();
     if (bitmap_.at(x, y) == pen) return;

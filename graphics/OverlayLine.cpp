@@ -137,6 +137,7 @@ void Overlay::wideLine(double ax, double ay, double bx, double by, double radius
 }
 
 void Overlay::drawLine(int x1, int y1, int x2, int y2) {
+    willDraw();
     if (x1 == x2 && y1 == y2) return;
     noteChangedAround(x1, y1, x2, y2);
     const int w = drawWidth();

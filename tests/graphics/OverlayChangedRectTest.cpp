@@ -2,6 +2,7 @@
 // repaints. It must hold every pixel the operation changed, and should not be much more.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <vector>
@@ -125,6 +126,61 @@ TEST_P(OverlayChangedRect, HoldsEveryChangedPixel) {
 
 INSTANTIATE_TEST_SUITE_P(Ops, OverlayChangedRect, ::testing::ValuesIn(kCases),
                          [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// An overlay that nothing has been drawn on is all black without holding its pixels:
+// clearing and scrolling it keep it so (and report their rectangles as ever), the first
+// drawing makes the picture, and a resize lets it go again.
+TEST(OverlayPixels, AreHeldFromTheFirstDrawingOnly) {
+    const struct {
+        const char* name;
+        Op op;
+        bool draws;
+    } cases[] = {
+        {"clear", [](Overlay& o) { o.clear(0, 0, 639, 287); }, false},
+        {"scroll", [](Overlay& o) { o.scroll(0, 0, 639, 287, 5, 5); }, false},
+        {"tools and pen",
+         [](Overlay& o) {
+             o.ink(0, 255, 0, 3);
+             o.moveTo(5, 5);
+         },
+         false},
+        {"plot", [](Overlay& o) { o.plot(3, 4); }, true},
+        {"line", [](Overlay& o) { o.line(1, 1, 9, 1); }, true},
+        {"arc", [](Overlay& o) { o.arc(10, 10, 30, 30, 0, 0); }, true},
+        {"fill", [](Overlay& o) { o.fill(3, 3); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Overlay o;
+        EXPECT_FALSE(o.drawnOn());
+        c.op(o);
+        EXPECT_EQ(o.drawnOn(), c.draws);
+        EXPECT_EQ(o.width(), 640);
+        EXPECT_EQ(o.height(), 288);
+    }
+
+    Overlay o;
+    o.ink(0, 0, 255, 1);
+    o.plot(3, 4);
+    EXPECT_EQ(o.bitmap().at(3, 4), makePixel(0, 0, 255));
+    EXPECT_EQ(o.bitmap().at(4, 4), kBlackPixel);
+    o.scroll(0, 0, 639, 287, 1, 0);
+    EXPECT_EQ(o.bitmap().at(4, 4), makePixel(0, 0, 255));
+    o.resize(800, 360);
+    EXPECT_FALSE(o.drawnOn());
+    // Read before any drawing: the whole picture, black.
+    const Bitmap& fresh = o.bitmap();
+    EXPECT_EQ(fresh.width(), 800);
+    EXPECT_EQ(fresh.height(), 360);
+    EXPECT_TRUE(std::all_of(fresh.data(), fresh.data() + 800 * 360,
+                            [](Pixel p) { return p == kBlackPixel; }));
+}
 
 }  // namespace
 }  // namespace tarvik

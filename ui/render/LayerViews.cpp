@@ -45,6 +45,8 @@ void TextLayerView::paintEvent(QPaintEvent* event) {
 namespace {
 
 bool allBlack(const Overlay& layer) {
+    // One never drawn on holds no pixels to look at.
+    if (!layer.drawnOn()) return true;
     const Bitmap& bitmap = layer.bitmap();
     for (int y = 0; y < layer.height(); ++y) {
         const Pixel* row = bitmap.row(y);
