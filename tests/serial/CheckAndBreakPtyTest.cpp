@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -118,13 +121,19 @@ TEST(UnplugCheck, TheThreadSettlesACheckEitherWayAndStopsWhenAsked) {
     UnplugWatch idle(link);
 }
 
-// The context switches of every thread of this process but the calling one so far.
-long otherThreadsSwitches() {
+// The ids of this process's threads.
+std::set<std::string> threadIds() {
+    std::set<std::string> ids;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+        ids.insert(task.path().filename());
+    return ids;
+}
+
+// The context switches so far of the threads named.
+long switchesOf(const std::set<std::string>& ids) {
     long total = 0;
-    const std::string self = std::to_string(::gettid());
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        if (task.path().filename() == self) continue;
-        std::ifstream status(task.path() / "status");
+    for (const std::string& id : ids) {
+        std::ifstream status("/proc/self/task/" + id + "/status");
         for (std::string line; std::getline(status, line);) {
             if (line.find("ctxt_switches:") != std::string::npos) {
                 total += std::stol(line.substr(line.find(':') + 1));
@@ -139,17 +148,25 @@ TEST(UnplugCheck, TheThreadSleepsUntilACheckBeginsAndChecksAPeriodAfter) {
     LinkParts parts;
     SerialLink link(parts.clock, parts.events);
     link.open(pty.path(), modeText(9600));
+    // A thread started and ended first: a runtime that starts a thread of its own with the
+    // first thread (ThreadSanitizer does, and it wakes on its own) has done so before the
+    // watch's thread, which is then the one new thread.
+    std::thread([] {}).join();
+    const std::set<std::string> before = threadIds();
     UnplugWatch watch(link);
+    std::set<std::string> watchThread;
+    std::ranges::set_difference(threadIds(), before, std::inserter(watchThread, watchThread.end()));
+    ASSERT_EQ(watchThread.size(), 1U);
     // Settled: the thread has started and gone to sleep.
     ASSERT_TRUE(Pty::eventually([&] {
-        const long before = otherThreadsSwitches();
+        const long settling = switchesOf(watchThread);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        return otherThreadsSwitches() == before;
+        return switchesOf(watchThread) == settling;
     }));
     // Three periods with the link Online: the thread is not woken once.
-    const long asleep = otherThreadsSwitches();
+    const long asleep = switchesOf(watchThread);
     std::this_thread::sleep_for(3 * UnplugWatch::kPeriod + std::chrono::milliseconds(50));
-    EXPECT_EQ(otherThreadsSwitches(), asleep);
+    EXPECT_EQ(switchesOf(watchThread), asleep);
 
     // Each way into Checking wakes it; the check comes a period later.
     for (const bool byDeviceChange : {true, false}) {
