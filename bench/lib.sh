@@ -1,7 +1,7 @@
 # Shared by the side-by-side benchmark scripts (bench/feel/feel.sh, bench/flood/side-by-side.sh):
 # a work folder of the run's own, removed at exit with every process whose id was put in
 # `pids`; the median and the spread of a column of numbers, printed with BENCH_DIGITS
-# decimals (2 unless set); the load average.
+# decimals (2 unless set); the load average; an Xvfb server on each display of a run.
 
 # bench_work NAME: makes $work (/tmp/NAME.XXXXXX), where the programs keep their settings,
 # not in the user's own.
@@ -26,3 +26,23 @@ spread() {
         END{if(NR) printf "%.*f-%.*f (%d)", d, lo, d, hi, NR}'
 }
 load() { echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) ($1)"; }
+
+# An Xvfb server on each display given, its pid in xpid[display] and among the `pids` ended
+# at exit. $1 names the setting that chooses other displays, for the message when one is in use.
+start_displays() {
+    local hint=$1 d
+    shift
+    declare -gA xpid
+    for d in "$@"; do
+        Xvfb ":$d" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+        xpid[$d]=$!
+        pids+=($!)
+    done
+    sleep 1
+    for d in "$@"; do
+        if ! kill -0 "${xpid[$d]}" 2>/dev/null; then
+            echo "error: Xvfb could not start on :$d (in use?); choose others with $hint" >&2
+            exit 1
+        fi
+    done
+}

@@ -49,19 +49,7 @@ bench_work feel
 # CPU time of a process, all its threads, in nanoseconds.
 cpu_ns() { { cat /proc/"$1"/task/*/schedstat 2>/dev/null || true; } | awk '{s+=$1} END{printf "%.0f\n", s}'; }
 
-declare -A xpid
-for d in "${displays[@]}"; do
-    Xvfb ":$d" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    xpid[$d]=$!
-    pids+=($!)
-done
-sleep 1
-for d in "${displays[@]}"; do
-    if ! kill -0 "${xpid[$d]}" 2>/dev/null; then
-        echo "error: Xvfb could not start on :$d (in use?); choose others with FEEL_DISPLAYS" >&2
-        exit 1
-    fi
-done
+start_displays FEEL_DISPLAYS "${displays[@]}"
 dt=${displays[0]} dx=${displays[1]} df=${displays[2]}
 
 echo "machine: $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"

@@ -40,19 +40,7 @@ bench_work flood
 # User and system time of a process, all its threads, in seconds.
 cpu_s() { awk -v t="$(getconf CLK_TCK)" '{print ($14+$15)/t}' /proc/"$1"/stat 2>/dev/null || echo 0; }
 
-declare -A xpid
-for d in "${displays[@]}"; do
-    Xvfb ":$d" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    xpid[$d]=$!
-    pids+=($!)
-done
-sleep 1
-for d in "${displays[@]}"; do
-    if ! kill -0 "${xpid[$d]}" 2>/dev/null; then
-        echo "error: Xvfb could not start on :$d (in use?); choose others with FLOOD_DISPLAYS" >&2
-        exit 1
-    fi
-done
+start_displays FLOOD_DISPLAYS "${displays[@]}"
 dt=${displays[0]} dx=${displays[1]}
 
 "$build/bench/flood/flood_bench" --write-stream "$work/stream" --mib "${FLOOD_MIB:-20}"
