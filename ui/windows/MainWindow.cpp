@@ -49,11 +49,10 @@ MainWindow::MainWindow(Session& session, TerminalActions& actions, ConnectFlow& 
     setWindowIconText(QStringLiteral("Tarvik"));
 
     // The layers, the cursor block and the copy view share the top left corner, just
-    // below the status line; the layers cover the copy view, the cursor block both.
-    const QPoint layerTopLeft(0, statusBar_.height() + 2);
-    buildCursorBlock(layerTopLeft);
-    buildCopyView(layerTopLeft);
-    buildLayers(layerTopLeft);
+    // below the status line (fitToCell places them); the layers cover the copy view, the
+    // cursor block both.
+    buildCursorBlock();
+    buildLayers();
     textView_->raise();
     overlayView_->raise();
     cursorBlock_->raise();
@@ -77,38 +76,50 @@ MainWindow::~MainWindow() {
     delete textView_;
 }
 
-void MainWindow::buildLayers(QPoint topLeft) {
+void MainWindow::buildLayers() {
     const Terminal& terminal = std::as_const(session_).terminal();
     textView_ = new TextLayerView(terminal.textLayer(), this);
-    textView_->move(topLeft);
     overlayView_ = new OverlayView(terminal.overlay(), this);
-    overlayView_->move(topLeft);
     overlayView_->hide();
 }
 
-void MainWindow::buildCursorBlock(QPoint topLeft) {
+void MainWindow::buildCursorBlock() {
     cursorBlock_ = new CursorBlock(this);
-    cursorBlock_->move(topLeft);
 }
 
-void MainWindow::buildCopyView(QPoint topLeft) {
+CopyView* MainWindow::copyView() {
+    if (copyView_ != nullptr) return copyView_;
+    // Made at its first use: a text box and its document are a good part of what the
+    // window would do before it is shown, and most sessions never open it.
     copyView_ = new CopyView(this);
-    copyView_->move(topLeft);
+    copyView_->move(textView_->pos());
     copyView_->setMouseTracking(true);
     copyView_->viewport()->setMouseTracking(true);
     copyView_->lower();
+    connect(copyView_, &CopyView::pointerMoved, this,
+            [this](QPoint at) { session_.moveMouse(cellAt(at)); });
+    connect(copyView_, &CopyView::closeRequested, this, &MainWindow::closeCopyView);
+    if (session_.cellFontRendered()) copyView_->fitCell(copyView_->pos(), session_.glyphs());
+    return copyView_;
 }
 
 void MainWindow::fitToCell() {
     const GlyphAtlas& glyphs = session_.glyphs();
-    const QPoint topLeft = textView_->pos();
-    textView_->fitLayer();
     // Until the cell font is rendered there are only its cells: the font and what depends
-    // on it come with cellChanged.
+    // on it come with cellChanged, and so does the status line's font. The running program
+    // looks fonts up only once its window is shown.
+    if (session_.cellFontRendered()) statusBar_.fit();
+    const QPoint topLeft(0, statusBar_.height() + 2);
+    if (textView_->pos() != topLeft) {
+        textView_->move(topLeft);
+        overlayView_->move(topLeft);
+        if (copyView_ != nullptr) copyView_->move(topLeft);
+    }
+    textView_->fitLayer();
     if (session_.cellFontRendered()) {
         overlayView_->refresh(session_.terminal().overlay());
         cursorBlock_->setFont(glyphs.font());
-        copyView_->fitCell(topLeft, glyphs);
+        if (copyView_ != nullptr) copyView_->fitCell(topLeft, glyphs);
     }
     cursorBlock_->setFixedSize(glyphs.cellWidth(), glyphs.cellHeight());
     placeCursorBlock();
@@ -271,7 +282,7 @@ void MainWindow::showLayers() {
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     event->accept();
     if (copyViewShown()) {
-        copyView_->keyWentDown(event->key());
+        copyView()->keyWentDown(event->key());
         return;
     }
     // A key going down (auto-repeat included) sends its cursor or editing sequence first,
@@ -292,7 +303,7 @@ void MainWindow::keyReleased(const QKeyEvent& event) {
     if (event.isAutoRepeat()) return;
     const int key = event.key();
     if (copyViewShown()) {
-        if (copyView_->closesOnRelease(event)) closeCopyView();
+        if (copyView()->closesOnRelease(event)) closeCopyView();
         return;
     }
     session_.sendKeyText(
@@ -323,9 +334,6 @@ void MainWindow::wirePointer() {
         connect(field, &StatusField::pointerMoved, this,
                 [this](QPoint at) { session_.moveMouse(cellAt(at)); });
     }
-    connect(copyView_, &CopyView::pointerMoved, this,
-            [this](QPoint at) { session_.moveMouse(cellAt(at)); });
-    connect(copyView_, &CopyView::closeRequested, this, &MainWindow::closeCopyView);
     connect(cursorBlock_, &CursorBlock::pointerMoved, this,
             [this] { session_.moveMouse(cellUnderCursor()); });
     connect(cursorBlock_, &CursorBlock::pressed, this,
@@ -373,12 +381,13 @@ void MainWindow::updateContextMenu() {
 void MainWindow::openCopyView() {
     if (copyViewShown()) return;
     const TextScreen& screen = session_.terminal().screen();
-    copyView_->showSnapshot(historyText(screen.history(), session_.glyphs()) +
-                                screenText(screen.grid(), session_.glyphs()),
-                            static_cast<int>(screen.history().size()));
+    copyView()->showSnapshot(historyText(screen.history(), session_.glyphs()) +
+                                 screenText(screen.grid(), session_.glyphs()),
+                             static_cast<int>(screen.history().size()));
 }
 
 void MainWindow::closeCopyView() {
+    if (copyView_ == nullptr) return;
     copyView_->dismiss();
     copyView_->lower();
     setFocus(Qt::OtherFocusReason);

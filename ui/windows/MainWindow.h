@@ -58,7 +58,8 @@ class MainWindow : public QWidget {
     CursorBlock* cursorBlock() const { return cursorBlock_; }
     TextLayerView* textView() const { return textView_; }
     OverlayView* overlayView() const { return overlayView_; }
-    CopyView* copyView() const { return copyView_; }
+    // The select-and-copy view, made at the first call.
+    CopyView* copyView();
     ContextMenu* contextMenu() const { return contextMenu_; }
     QAction* connectAction() const { return contextMenu_->connectAction(); }
     QAction* disconnectAction() const { return contextMenu_->disconnectAction(); }
@@ -74,7 +75,7 @@ class MainWindow : public QWidget {
     // while it shows there is no popup menu and keys go nowhere but to it.
     void openCopyView();
     void closeCopyView();
-    bool copyViewShown() const { return !copyView_->isHidden(); }
+    bool copyViewShown() const { return copyView_ != nullptr && !copyView_->isHidden(); }
     // CONNECT or DISCONNECT: either ends the watch for a lost port.
     void toggleConnection();
     // The command window shown, raised and given the focus.
@@ -92,9 +93,8 @@ class MainWindow : public QWidget {
     bool focusNextPrevChild(bool next) override;
 
   private:
-    void buildLayers(QPoint topLeft);
-    void buildCursorBlock(QPoint topLeft);
-    void buildCopyView(QPoint topLeft);
+    void buildLayers();
+    void buildCursorBlock();
     std::vector<WindowCommand> commandTable();
     // Connects the menu's entries to their commands; the Alt keys are looked up in the
     // table as they come up.

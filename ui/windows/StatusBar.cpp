@@ -1,6 +1,5 @@
 #include "ui/windows/StatusBar.h"
 
-#include <QTimer>
 #include <algorithm>
 
 #include "core/StatusText.h"
@@ -10,11 +9,9 @@ namespace tarvik {
 
 StatusBar::StatusBar(QWidget& window)
     : window_(window),
-      // Prepared once the window shows: the fields draw as labels until then, the same
-      // pixels more slowly.
+      // Prepared by fit(): nothing looks the status font up before.
       glyphs_(statusFont(), window.palette().color(QPalette::WindowText),
               window.devicePixelRatioF(), false) {
-    QTimer::singleShot(0, &window_, [this] { glyphs_.prepare(); });
     // Left edges in pixels; a width of 0 lets the field fit its text.
     positionLabel_ = makeLabel("positionLabel", 0, "00  row=01  col=01  key=00",
                                "last character sent to screen", 0);
@@ -52,6 +49,13 @@ StatusField* StatusBar::makeLabel(const char* name, int left, const char* captio
     label->move(left, 0);
     label->setMouseTracking(true);
     return label;
+}
+
+void StatusBar::fit() {
+    if (fitted_) return;
+    fitted_ = true;
+    glyphs_.prepare();
+    for (StatusField* field : fields()) field->fit();
 }
 
 std::array<QLabel*, 8> StatusBar::labels() const {

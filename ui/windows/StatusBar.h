@@ -52,6 +52,11 @@ class StatusBar {
     explicit StatusBar(QWidget& window);
 
     void show(const StatusReading& reading);
+    // Looks the status font up, sizes the fields that fit their texts and prepares their
+    // glyphs, once. Until then the line is StatusField::kUnfittedHeight high, and those
+    // fields take no room.
+    void fit();
+    bool fitted() const { return fitted_; }
 
     int height() const { return positionLabel_->height(); }
     // The rightmost pixel column any field covers.
@@ -77,6 +82,7 @@ class StatusBar {
 
     QWidget& window_;
     StatusGlyphs glyphs_;
+    bool fitted_ = false;
     StatusField* positionLabel_;
     StatusField* rxAgeLabel_;
     StatusField* txAgeLabel_;

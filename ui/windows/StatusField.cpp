@@ -28,26 +28,24 @@ QImage blankImage(QSize size, qreal pixelRatio, QColor background) {
 
 StatusGlyphs::StatusGlyphs(const QFont& font, QColor ink, qreal pixelRatio, bool prepareNow)
     : font_(font), ink_(ink), pixelRatio_(pixelRatio) {
-    const QFontMetricsF metrics(font);
-    const qreal width = metrics.horizontalAdvance(QLatin1Char(kFirst));
-    fixedPitch_ = true;
-    for (char c = kFirst; c <= kLast; ++c) {
-        if (metrics.horizontalAdvance(QLatin1Char(c)) != width) fixedPitch_ = false;
-    }
-    if (!fixedPitch_ || width <= 0) {
-        prepared_ = true;  // nothing to prepare: the fields draw as labels
-        return;
-    }
-    // Text positions are kept in 64ths of a pixel; so are these, so that each character
-    // falls on the very position, and so the very pixels, it takes in a laid-out line.
-    advance_ = qRound(width * 64);
-    lineHeight_ = metrics.height();
     if (prepareNow) prepare();
 }
 
 void StatusGlyphs::prepare() {
     if (prepared_) return;
     prepared_ = true;
+    const QFontMetricsF metrics(font_);
+    const qreal width = metrics.horizontalAdvance(QLatin1Char(kFirst));
+    fixedPitch_ = true;
+    for (char c = kFirst; c <= kLast; ++c) {
+        if (metrics.horizontalAdvance(QLatin1Char(c)) != width) fixedPitch_ = false;
+    }
+    // Nothing more to prepare in a face of varying widths: the fields draw as labels.
+    if (!fixedPitch_ || width <= 0) return;
+    // Text positions are kept in 64ths of a pixel; so are these, so that each character
+    // falls on the very position, and so the very pixels, it takes in a laid-out line.
+    advance_ = qRound(width * 64);
+    lineHeight_ = metrics.height();
     for (char c = kFirst; c <= kLast; ++c) {
         QStaticText& glyph = glyphs_[static_cast<std::size_t>(c - kFirst)];
         glyph.setText(QString(QLatin1Char(c)));
@@ -121,8 +119,14 @@ StatusField::StatusField(std::string_view text, const StatusGlyphs& glyphs, int 
     setFont(glyphs.font());
     setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
     // A field that fits its text is still of fixed size between texts, so that a new text
-    // asks no layout of the window.
-    setFixedSize(fitsText_ ? sizeHint() : QSize(fixedWidth, 14));
+    // asks no layout of the window. Its size waits for fit(): measuring looks the font up.
+    setFixedSize(fitsText_ ? QSize(0, kUnfittedHeight) : QSize(fixedWidth, 14));
+}
+
+void StatusField::fit() {
+    if (fitted_) return;
+    fitted_ = true;
+    if (fitsText_) setFixedSize(sizeHint());
 }
 
 void StatusField::showText(std::string_view text) {
@@ -132,7 +136,7 @@ void StatusField::showText(std::string_view text) {
     const bool sameWidth = glyphs_.fixedPitch() && text.size() == shown_.size();
     shown_ = text;
     setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
-    if (fitsText_ && !sameWidth) setFixedSize(sizeHint());
+    if (fitsText_ && fitted_ && !sameWidth) setFixedSize(sizeHint());
 }
 
 void StatusField::showBackground(QColor background) {

@@ -22,16 +22,17 @@ namespace tarvik {
 class StatusGlyphs {
   public:
     // The printable ASCII characters in `font`, to be drawn in `ink` on a screen of
-    // `pixelRatio` device pixels to the pixel. Laying them out and checking them against
-    // the label waits for prepare() when `prepareNow` is false: until then the fields
-    // draw as labels.
+    // `pixelRatio` device pixels to the pixel. Measuring the face, laying the characters
+    // out and checking them against the label wait for prepare() when `prepareNow` is
+    // false: until then nothing looks the font up, and the fields draw as labels.
     StatusGlyphs(const QFont& font, QColor ink, qreal pixelRatio = 1, bool prepareNow = true);
 
-    // Lays the characters out and checks them, once.
+    // Measures the face, lays the characters out and checks them, once.
     void prepare();
 
     const QFont& font() const { return font_; }
-    // Whether every printable ASCII character is as wide as every other in the face.
+    // Whether every printable ASCII character is as wide as every other in the face
+    // (false until prepared).
     bool fixedPitch() const { return fixedPitch_; }
     // Whether draw() gives the same pixels as the label itself.
     bool usable() const { return usable_; }
@@ -60,8 +61,16 @@ class StatusGlyphs {
 class StatusField : public QLabel {
     Q_OBJECT
   public:
-    // A field `fixedWidth` wide, or as wide as its text when that is 0.
+    // The height a field that fits its text has until fit(): the usual height of the
+    // status font's lines.
+    static constexpr int kUnfittedHeight = 13;
+
+    // A field `fixedWidth` wide, or as wide as its text when that is 0 (from fit() on;
+    // until then 0 wide and kUnfittedHeight high).
     StatusField(std::string_view text, const StatusGlyphs& glyphs, int fixedWidth, QWidget* parent);
+
+    // Takes the size of its text, once, and of every new text from then on.
+    void fit();
 
     // Shows the Latin-1 `text`, or `background`; a field shown as it is stays untouched.
     void showText(std::string_view text);
@@ -78,6 +87,7 @@ class StatusField : public QLabel {
   private:
     const StatusGlyphs& glyphs_;
     const bool fitsText_;
+    bool fitted_ = false;
     std::string shown_;
     QColor shownBackground_;
 };

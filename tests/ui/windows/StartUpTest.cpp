@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "WindowFixture.h"
 
@@ -117,7 +118,7 @@ TEST_F(StartUp, EachSettingIsTakenOrRefusedOnItsOwn) {
 
 // The connect dialog and the command window are made when first asked for, not before the
 // main window shows; then they come up as the menu asks.
-TEST_F(StartUp, TheDialogAndTheCommandWindowAreMadeAtTheirFirstUse) {
+TEST_F(StartUp, TheDialogTheCommandWindowAndTheCopyViewAreMadeAtTheirFirstUse) {
     open();
     program->start(std::nullopt);
     const auto windowsNamed = [](const char* name) {
@@ -129,6 +130,7 @@ TEST_F(StartUp, TheDialogAndTheCommandWindowAreMadeAtTheirFirstUse) {
     };
     EXPECT_EQ(windowsNamed("connectDialog"), 0);
     EXPECT_EQ(windowsNamed("commandLogWindow"), 0);
+    EXPECT_TRUE(window().findChildren<CopyView*>().isEmpty());
 
     services.ports = {"COM1"};
     QString shownTitle;
@@ -143,6 +145,11 @@ TEST_F(StartUp, TheDialogAndTheCommandWindowAreMadeAtTheirFirstUse) {
     window().commandWindowAction()->trigger();
     EXPECT_EQ(windowsNamed("commandLogWindow"), 1);
     EXPECT_TRUE(commandWindow().isVisible());
+
+    window().openCopyView();
+    ASSERT_EQ(window().findChildren<CopyView*>().size(), 1);
+    EXPECT_TRUE(isShown(window().copyView()));
+    EXPECT_EQ(window().copyView()->geometry(), window().textView()->geometry());
 }
 
 // The running program shows its window before the cell font is rendered: the window has
@@ -160,12 +167,26 @@ TEST_F(StartUp, TheCellFontIsRenderedAfterTheWindowIsMadeAndBeforeAnythingIsDraw
         const std::uint32_t* mask = glyphs.glyph(ch, 0);
         return std::count(mask, mask + glyphs.cellWidth() * glyphs.cellHeight(), 0xFFFFFFFFu);
     };
+    // Where everything lies once the fonts are in: as a window made with them at once.
+    const auto layout = [&] {
+        std::vector<QRect> rects = {window().geometry(), window().textView()->geometry(),
+                                    window().overlayView()->geometry(),
+                                    window().cursorBlock()->geometry()};
+        for (const QLabel* field : status().labels()) rects.push_back(field->geometry());
+        return rects;
+    };
+    open();
+    const std::vector<QRect> eager = layout();
+
     open({.startTimers = true, .watchDevices = false});
     EXPECT_EQ(window().textView()->size(), QSize(640, 288));
     EXPECT_EQ(glyphInk(session().glyphs(), 'A'), 0) << "rendered before the window showed";
+    EXPECT_FALSE(status().fitted()) << "the status font looked up before the window showed";
     QCoreApplication::processEvents();
     EXPECT_GT(glyphInk(session().glyphs(), 'A'), 0);
     EXPECT_EQ(window().cursorBlock()->font(), session().glyphs().font());
+    EXPECT_TRUE(status().fitted());
+    EXPECT_EQ(layout(), eager);
 
     const struct {
         const char* name;

@@ -79,11 +79,13 @@ TEST(StatusField, OnlyAFixedPitchFaceIsDrawnItsOwnWay) {
     for (const qreal ratio : {1.5, 2.0}) {
         EXPECT_TRUE(StatusGlyphs(statusFont(), Qt::black, ratio).usable()) << ratio;
     }
-    // Made to be prepared later, it draws as the label until it is.
+    // Made to be prepared later, it knows nothing of the face and draws as the label
+    // until it is.
     StatusGlyphs later(statusFont(), Qt::black, 1, false);
-    EXPECT_TRUE(later.fixedPitch());
+    EXPECT_FALSE(later.fixedPitch());
     EXPECT_FALSE(later.covers(QStringLiteral("0"), statusFont(), Qt::black, 1));
     later.prepare();
+    EXPECT_TRUE(later.fixedPitch());
     EXPECT_TRUE(later.covers(QStringLiteral("0"), statusFont(), Qt::black, 1));
     EXPECT_FALSE(varying.fixedPitch());
     EXPECT_FALSE(varying.usable());
