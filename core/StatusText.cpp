@@ -67,18 +67,18 @@ std::string mouseCellText(int col, int row) {
 }
 
 std::string commandStatusText(int fg, int bg, int marginTop, int marginBottom, bool mouseReporting,
-                              int mouseMode) {
+                              MouseEncoding encoding) {
     std::string text =
         format("FG=%.1d  BG=%.1d  TM=%.2d  BM=%.2d", fg, bg, marginTop, marginBottom);
     if (mouseReporting) {
-        switch (mouseMode) {
-            case 0:
+        switch (encoding) {
+            case MouseEncoding::X10:
                 text += "  X10";
                 break;
-            case 1:
+            case MouseEncoding::Sgr:
                 text += "  SGR";
                 break;
-            case 2:
+            case MouseEncoding::Urxvt:
                 text += "  URXVT";
                 break;
             default:

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/MouseEncoding.h"
+
 namespace tarvik {
 
 inline constexpr const char* kProgramName = "Quenlin";
@@ -49,9 +51,10 @@ std::uint32_t msUntilPasteModeColourChanges(std::uint32_t msSinceSync);
 // "(05,12)": the mouse cell limited to the screen; no cell yet (-1, -1) shows (01,01).
 std::string mouseCellText(int col, int row);
 
-// The command window's status: colours, margins and the mouse report mode.
+// The command window's status: colours, margins and, while mice are reported, their
+// encoding.
 std::string commandStatusText(int fg, int bg, int marginTop, int marginBottom, bool mouseReporting,
-                              int mouseMode);
+                              MouseEncoding encoding);
 
 // Window caption and the short title of the running program, offline or online.
 std::string offlineCaption();

@@ -76,11 +76,16 @@ TEST(StatusText, MarkerColoursChangeAtTheirBounds) {
 }
 
 TEST(StatusText, CommandWindowStatusNamesTheMouseMode) {
-    EXPECT_EQ(commandStatusText(7, 0, 1, 24, false, 1), "FG=7  BG=0  TM=01  BM=24");
-    EXPECT_EQ(commandStatusText(3, 4, 2, 20, true, 0), "FG=3  BG=4  TM=02  BM=20  X10");
-    EXPECT_EQ(commandStatusText(3, 4, 2, 20, true, 1), "FG=3  BG=4  TM=02  BM=20  SGR");
-    EXPECT_EQ(commandStatusText(3, 4, 2, 20, true, 2), "FG=3  BG=4  TM=02  BM=20  URXVT");
-    EXPECT_EQ(commandStatusText(3, 4, 2, 20, true, 7), "FG=3  BG=4  TM=02  BM=20  ???");
+    EXPECT_EQ(commandStatusText(7, 0, 1, 24, false, MouseEncoding::Sgr),
+              "FG=7  BG=0  TM=01  BM=24");
+    EXPECT_EQ(commandStatusText(3, 4, 2, 20, true, MouseEncoding::X10),
+              "FG=3  BG=4  TM=02  BM=20  X10");
+    EXPECT_EQ(commandStatusText(3, 4, 2, 20, true, MouseEncoding::Sgr),
+              "FG=3  BG=4  TM=02  BM=20  SGR");
+    EXPECT_EQ(commandStatusText(3, 4, 2, 20, true, MouseEncoding::Urxvt),
+              "FG=3  BG=4  TM=02  BM=20  URXVT");
+    EXPECT_EQ(commandStatusText(3, 4, 2, 20, true, static_cast<MouseEncoding>(7)),
+              "FG=3  BG=4  TM=02  BM=20  ???");
 }
 
 TEST(StatusText, Captions) {

@@ -42,7 +42,7 @@ void Program::wireCommandWindow() {
         const Terminal& t = session_.terminal();
         const std::string text = commandStatusText(
             t.attributes().currentFg, t.attributes().currentBg, t.screen().marginTop(),
-            t.screen().marginBottom(), t.mouseReporting(), static_cast<int>(t.mouseEncoding()));
+            t.screen().marginBottom(), t.mouseReporting(), t.mouseEncoding());
         window.setStatus(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
     });
     QObject::connect(&session_, &Session::layersDue, &window, [&window] {
