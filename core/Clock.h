@@ -31,7 +31,8 @@ class Clock {
     }
 };
 
-// The system's monotonic clock.
+// The system's monotonic clock, the one the standard library's steady clock and Qt's
+// timers read.
 class MonotonicClock final : public Clock {
   public:
     std::uint32_t ticks() const override;
