@@ -18,7 +18,7 @@ class QuietServices final : public UiServices {
     bool askText(const QString&, const QString&, QString&) override { return false; }
     bool bell() override { return true; }
     bool shiftHeld() override { return false; }
-    QStringList serialPortNames() override { return {}; }
+    PortNames serialPortNames() override { return {}; }
     bool runDialog(QDialog&) override { return false; }
     std::optional<QFont> chooseFont(const QFont&) override { return std::nullopt; }
     QString saveFileName(const QString&, const QString&, const QStringList&) override { return {}; }

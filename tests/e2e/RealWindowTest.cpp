@@ -7,7 +7,10 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "Desktop.h"
 #include "core/Attributes.h"
@@ -57,16 +60,18 @@ class RealWindow : public ::testing::Test {
         });
     }
 
+    // The program started: the one built, beside its modules.
+    virtual std::string program() { return TARVIK_PROGRAM; }
+
     void startTarvik() {
         tarvik_ = std::make_unique<ChildProcess>(
-            TARVIK_PROGRAM,
-            ChildProcess::Setup{.args = {port_ + ":115200"},
-                                .set = {x_->displayVariable(), "QT_QPA_PLATFORM=xcb",
-                                        "XDG_CONFIG_HOME=" + dir_, "HOME=" + dir_},
-                                .unset = {"WAYLAND_DISPLAY"},
-                                .outPath = "/dev/null",
-                                .errPath = dir_ + "/tarvik.err",
-                                .extraFd = -1});
+            program(), ChildProcess::Setup{.args = {port_ + ":115200"},
+                                           .set = {x_->displayVariable(), "QT_QPA_PLATFORM=xcb",
+                                                   "XDG_CONFIG_HOME=" + dir_, "HOME=" + dir_},
+                                           .unset = {"WAYLAND_DISPLAY"},
+                                           .outPath = "/dev/null",
+                                           .errPath = dir_ + "/tarvik.err",
+                                           .extraFd = -1});
         const auto window = x_->findWindow(kProgramName, 10s);
         ASSERT_TRUE(window) << "no tarvik window: " << tarvik_->exitDescription() << "\n"
                             << readFile(dir_ + "/tarvik.err");
@@ -136,6 +141,28 @@ class RealWindow : public ::testing::Test {
                 return s.at(cellX(kCol) + 3 * cellW_, cellY(kRow) + cellH_) != 0;
             });
         });
+    }
+
+    // Chooses the menu's first entry, CONNECT or DISCONNECT.
+    void chooseConnectEntry(const std::string& shotName) {
+        ASSERT_TRUE(openPopupMenu(shotName))
+            << "no popup menu; see " << dir_ << "/" << shotName << ".ppm";
+        key("Down");
+        key("Return");
+    }
+
+    // The files of the running program's mappings whose paths hold one of `names`.
+    std::set<std::string> mappedFiles(const std::vector<std::string>& names) const {
+        std::set<std::string> found;
+        std::istringstream maps(readFile("/proc/" + std::to_string(tarvik_->pid()) + "/maps"));
+        for (std::string line; std::getline(maps, line);) {
+            const auto slash = line.find('/');
+            if (slash == std::string::npos) continue;
+            for (const std::string& name : names) {
+                if (line.find(name, slash) != std::string::npos) found.insert(line.substr(slash));
+            }
+        }
+        return found;
     }
 
     std::string received() const { return readFile(dir_ + "/received"); }
@@ -231,6 +258,68 @@ TEST_F(RealWindow, PopupMenuOpensTheCommandWindowAndDisconnects) {
         return readFile(dir_ + "/sim.err").find("the terminal closed the line") !=
                std::string::npos;
     })) << readFile(dir_ + "/sim.err");
+}
+
+// The serial port list's libraries: loaded when CONNECT first asks for the list, not at
+// start, and the list comes from the ports module.
+TEST_F(RealWindow, ThePortListsLibrariesLoadAtTheFirstConnectOnly) {
+    const std::vector<std::string> portLibraries = {"libQt6SerialPort", "libtarvik_ports"};
+    EXPECT_EQ(mappedFiles(portLibraries), std::set<std::string>());
+
+    chooseConnectEntry("disconnect");
+    ASSERT_TRUE(
+        x_->waitForShot("offline", 5s, [&](const Shot& s) { return !onlineMarkerShown(s); }))
+        << "see " << dir_ << "/offline.ppm";
+    EXPECT_EQ(mappedFiles(portLibraries), std::set<std::string>()) << "DISCONNECT lists nothing";
+
+    chooseConnectEntry("connect");
+    // The dialog, or "No Serial Ports Found" where the system lists none.
+    const bool asked = waitUntil(5s, [&] {
+        return x_->tool("xdotool", {"search", "--onlyvisible", "--name", "^(CONNECT|Tarvik)"})
+            .has_value();
+    });
+    ASSERT_TRUE(asked) << "neither the dialog nor a message";
+    const std::set<std::string> loaded = mappedFiles(portLibraries);
+    EXPECT_EQ(loaded.size(), 2u) << "loaded: " << ::testing::PrintToString(loaded);
+    EXPECT_TRUE(loaded.count(std::filesystem::path(TARVIK_PROGRAM).parent_path().string() +
+                             "/libtarvik_ports.so"))
+        << "the module beside the program";
+    key("Escape");
+}
+
+// The program alone in a folder of its own, without the modules.
+class RealWindowWithoutPortsModule : public RealWindow {
+  protected:
+    std::string program() override {
+        std::string alone = dir_ + "/alone/tarvik";
+        std::filesystem::create_directories(dir_ + "/alone");
+        std::filesystem::copy_file(TARVIK_PROGRAM, alone,
+                                   std::filesystem::copy_options::overwrite_existing);
+        return alone;
+    }
+};
+
+// A missing module is a message at CONNECT, not an empty list nor a crash, and the window
+// goes on.
+TEST_F(RealWindowWithoutPortsModule, ConnectSaysSoAndTheWindowGoesOn) {
+    chooseConnectEntry("disconnect");
+    ASSERT_TRUE(
+        x_->waitForShot("offline", 5s, [&](const Shot& s) { return !onlineMarkerShown(s); }))
+        << "see " << dir_ << "/offline.ppm";
+    chooseConnectEntry("connect");
+    const auto box = x_->findWindow("^Tarvik$", 5s);
+    ASSERT_TRUE(box) << "no message box";
+    x_->shot("no-module");
+    EXPECT_FALSE(x_->findWindow("^CONNECT", 0ms)) << "no dialog without a list";
+    EXPECT_EQ(mappedFiles({"libQt6SerialPort", "libtarvik_ports"}), std::set<std::string>());
+    ASSERT_TRUE(x_->tool("xdotool", {"windowfocus", *box}));
+    key("Return");
+    EXPECT_TRUE(waitUntil(5s, [&] { return !x_->findWindow("^Tarvik$", 0ms); }))
+        << "the message stayed";
+    ASSERT_TRUE(tarvik_->running()) << tarvik_->exitDescription();
+    // The window still takes the menu.
+    ASSERT_TRUE(openPopupMenu("menu-after")) << "see " << dir_ << "/menu-after.ppm";
+    key("Escape");
 }
 
 }  // namespace

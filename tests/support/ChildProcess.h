@@ -28,6 +28,7 @@ class ChildProcess {
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
     const std::string& startError() const { return startError_; }
 
     // True, and the exit status in `status()`, when the program ended within `limit`.

@@ -40,7 +40,7 @@ class ScriptedServices : public UiServices {
         return toneSounds;
     }
     bool shiftHeld() override { return shift; }
-    QStringList serialPortNames() override { return ports; }
+    PortNames serialPortNames() override { return {ports, portListFailure}; }
     std::optional<PortDetails> portDetails(const QString& name) override {
         const auto it = details.find(name);
         if (it == details.end()) return std::nullopt;
@@ -80,6 +80,7 @@ class ScriptedServices : public UiServices {
     bool toneSounds = true;  // whether the desktop could sound the bell's tone
     bool shift = false;
     QStringList ports;
+    QString portListFailure;                 // why the system could not list its ports
     std::map<QString, PortDetails> details;  // what the system knows of some of `ports`
     std::function<bool(QDialog&)> onDialog;
     int dialogsShown = 0;

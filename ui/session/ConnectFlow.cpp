@@ -47,7 +47,14 @@ bool ConnectFlow::ask(bool typed, QString& choice) {
 }
 
 bool ConnectFlow::choosePort(QString& choice) {
-    const QStringList ports = sortPortNames(services_.serialPortNames());
+    const PortNames listed = services_.serialPortNames();
+    if (!listed.failure.isEmpty()) {
+        services_.showMessage(
+            QStringLiteral("Cannot list the serial ports: ") + listed.failure +
+            QStringLiteral("\rHold Shift while choosing CONNECT to type a port."));
+        return false;
+    }
+    const QStringList ports = sortPortNames(listed.names);
     if (ports.isEmpty()) {
         services_.showMessage(QStringLiteral("No Serial Ports Found"));
         return false;

@@ -8,17 +8,17 @@
 #include <QStringList>
 #include <optional>
 
+#include "ui/platform/PortLister.h"
+
 class QDialog;
 
 namespace tarvik {
 
-// What the system knows of one serial port, each text empty where it knows nothing.
-struct PortDetails {
-    QString description;
-    QString manufacturer;
-    QString serialNumber;
-    std::optional<quint16> vendorId;  // USB
-    std::optional<quint16> productId;
+// The names of the serial ports the system knows, or why it could not list them.
+struct PortNames {
+    QStringList names;  // in no particular order
+    // Empty when the system's list was read, even a list of no port.
+    QString failure;
 };
 
 class UiServices {
@@ -40,8 +40,8 @@ class UiServices {
     // Whether the Shift key is held down right now.
     virtual bool shiftHeld() = 0;
 
-    // The names of the serial ports the system knows, in no particular order.
-    virtual QStringList serialPortNames() = 0;
+    // The names of the serial ports the system knows.
+    virtual PortNames serialPortNames() = 0;
 
     // What the system knows of the listed port `name`; nothing for a name it does not list.
     virtual std::optional<PortDetails> portDetails(const QString& name) {

@@ -9,7 +9,6 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QSerialPortInfo>
 #include <QStyle>
 
 namespace tarvik {
@@ -135,24 +134,16 @@ bool DesktopServices::shiftHeld() {
     return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
 }
 
-QStringList DesktopServices::serialPortNames() {
-    QStringList names;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-        names << info.portName();
-    }
+PortNames DesktopServices::serialPortNames() {
+    PortListing listing = ports_.list();
+    PortNames names{{}, std::move(listing.failure)};
+    for (const SystemPort& port : listing.ports) names.names << port.name;
     return names;
 }
 
 std::optional<PortDetails> DesktopServices::portDetails(const QString& name) {
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-        if (info.portName() != name) continue;
-        PortDetails details;
-        details.description = info.description();
-        details.manufacturer = info.manufacturer();
-        details.serialNumber = info.serialNumber();
-        if (info.hasVendorIdentifier()) details.vendorId = info.vendorIdentifier();
-        if (info.hasProductIdentifier()) details.productId = info.productIdentifier();
-        return details;
+    for (const SystemPort& port : ports_.list().ports) {
+        if (port.name == name) return port.details;
     }
     return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/Clock.h"
+#include "ui/platform/PortList.h"
 #include "ui/platform/Tone.h"
 #include "ui/session/UiServices.h"
 
@@ -15,7 +16,7 @@ class DesktopServices final : public UiServices {
     std::optional<QFont> chooseFont(const QFont& initial) override;
     bool bell() override;
     bool shiftHeld() override;
-    QStringList serialPortNames() override;
+    PortNames serialPortNames() override;
     std::optional<PortDetails> portDetails(const QString& name) override;
     bool runDialog(QDialog& dialog) override;
     QString saveFileName(const QString& caption, const QString& start,
@@ -28,6 +29,7 @@ class DesktopServices final : public UiServices {
   private:
     MonotonicClock clock_;
     Tone tone_{clock_};
+    PortList ports_;
 };
 
 }  // namespace tarvik

@@ -54,10 +54,26 @@ TEST_F(ConnectFlowTest, OffersTheSortedPortsWithTheSavedChoicePreselected) {
     EXPECT_EQ(settings.savedPort(), "ttyUSB1:115200") << "a cancel keeps the saved choice";
 }
 
-TEST_F(ConnectFlowTest, NoPortsAsksNothing) {
-    flow.toggleConnection();
-    EXPECT_EQ(chooser.asked, 0);
-    EXPECT_EQ(services.messages, std::vector<std::string>{"No Serial Ports Found"});
+// No list to choose from: a message that says why, and no dialog.
+TEST_F(ConnectFlowTest, NoPortsOrNoListAsksNothingAndSaysWhy) {
+    const struct {
+        const char* name;
+        QString failure;
+        std::string message;
+    } cases[] = {
+        {"the system lists no port", {}, "No Serial Ports Found"},
+        {"the list could not be read", QStringLiteral("libtarvik_ports.so: no such file"),
+         "Cannot list the serial ports: libtarvik_ports.so: no such file\r"
+         "Hold Shift while choosing CONNECT to type a port."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        services.messages.clear();
+        services.portListFailure = c.failure;
+        flow.toggleConnection();
+        EXPECT_EQ(chooser.asked, 0);
+        EXPECT_EQ(services.messages, std::vector<std::string>{c.message});
+    }
 }
 
 TEST(PortNames, SortIgnoringCaseWithDigitsAsCharacters) {
