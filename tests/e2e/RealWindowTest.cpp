@@ -261,9 +261,11 @@ TEST_F(RealWindow, PopupMenuOpensTheCommandWindowAndDisconnects) {
 }
 
 // The serial port list's libraries: loaded when CONNECT first asks for the list, not at
-// start, and the list comes from the ports module.
+// start (nor for the device-change monitor, made at start), and the list comes from the
+// ports module.
 TEST_F(RealWindow, ThePortListsLibrariesLoadAtTheFirstConnectOnly) {
-    const std::vector<std::string> portLibraries = {"libQt6SerialPort", "libtarvik_ports"};
+    const std::vector<std::string> portLibraries = {"libQt6SerialPort", "libtarvik_ports",
+                                                    "libudev"};
     EXPECT_EQ(mappedFiles(portLibraries), std::set<std::string>());
 
     chooseConnectEntry("disconnect");
@@ -280,10 +282,10 @@ TEST_F(RealWindow, ThePortListsLibrariesLoadAtTheFirstConnectOnly) {
     });
     ASSERT_TRUE(asked) << "neither the dialog nor a message";
     const std::set<std::string> loaded = mappedFiles(portLibraries);
-    EXPECT_EQ(loaded.size(), 2u) << "loaded: " << ::testing::PrintToString(loaded);
     EXPECT_TRUE(loaded.count(std::filesystem::path(TARVIK_PROGRAM).parent_path().string() +
                              "/libtarvik_ports.so"))
-        << "the module beside the program";
+        << "not the module beside the program: " << ::testing::PrintToString(loaded);
+    EXPECT_EQ(mappedFiles({"libQt6SerialPort"}).size(), 1u) << ::testing::PrintToString(loaded);
     key("Escape");
 }
 

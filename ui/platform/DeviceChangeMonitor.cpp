@@ -8,7 +8,8 @@
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #else
-#include <dlfcn.h>
+#include <linux/netlink.h>
+#include <sys/socket.h>
 #include <unistd.h>
 #endif
 
@@ -85,7 +86,7 @@ struct DeviceChangeMonitor::Source final : QAbstractNativeEventFilter {
     HDEVNOTIFY registration_ = nullptr;
 };
 
-DeviceChangeMonitor::DeviceChangeMonitor(QObject* parent, const char*)
+DeviceChangeMonitor::DeviceChangeMonitor(QObject* parent)
     : QObject(parent), source_(std::make_unique<Source>(*this)) {}
 
 DeviceChangeMonitor::~DeviceChangeMonitor() = default;
@@ -98,93 +99,57 @@ void DeviceChangeMonitor::receive() {}
 
 #else
 
-// The few libudev calls the monitor makes, looked up by name. The structs stay opaque.
+bool isPortEvent(std::uint32_t sender, std::string_view message) {
+    // Any process may send to the socket; the kernel sends from port 0.
+    if (sender != 0) return false;
+    // "action@devpath", then KEY=value fields, each ended by a NUL.
+    while (!message.empty()) {
+        const std::size_t end = message.find('\0');
+        const std::string_view field = message.substr(0, end);
+        if (field == "SUBSYSTEM=tty" || field == "SUBSYSTEM=usb") return true;
+        if (end == std::string_view::npos) break;
+        message.remove_prefix(end + 1);
+    }
+    return false;
+}
+
+// The kernel's device events (uevents) on a netlink socket of the monitor's own.
 struct DeviceChangeMonitor::Source {
-    struct udev;
-    struct udev_monitor;
-    struct udev_device;
-
-    void* library = nullptr;
-    udev* (*udev_new)() = nullptr;
-    udev* (*udev_unref)(udev*) = nullptr;
-    udev_monitor* (*udev_monitor_new_from_netlink)(udev*, const char*) = nullptr;
-    int (*udev_monitor_filter_add_match_subsystem_devtype)(udev_monitor*, const char*,
-                                                           const char*) = nullptr;
-    int (*udev_monitor_enable_receiving)(udev_monitor*) = nullptr;
-    int (*udev_monitor_get_fd)(udev_monitor*) = nullptr;
-    udev_device* (*udev_monitor_receive_device)(udev_monitor*) = nullptr;
-    udev_device* (*udev_device_unref)(udev_device*) = nullptr;
-    udev_monitor* (*udev_monitor_unref)(udev_monitor*) = nullptr;
-
-    udev* context = nullptr;
-    udev_monitor* monitor = nullptr;
     int fd = -1;
 
-    explicit Source(const char* name) {
-        library = dlopen(name, RTLD_NOW | RTLD_LOCAL);
-        if (!library || !resolve()) return;
-        context = udev_new();
-        if (!context) return;
-        // Without a running udev daemon a "udev" monitor is made all the same but never hears
-        // anything; the kernel's own events still come then. They come before the daemon has
-        // made the device nodes, which the one-second wait after the last notification covers.
-        const bool daemon = access("/run/udev/control", F_OK) == 0;
-        if (!(daemon && open("udev"))) open("kernel");
+    Source() {
+        fd = socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, NETLINK_KOBJECT_UEVENT);
+        sockaddr_nl address{};
+        address.nl_family = AF_NETLINK;
+        address.nl_groups = 1;  // the kernel's own events, not the udev daemon's
+        if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            ::close(fd);
+            fd = -1;
+        }
     }
 
     ~Source() {
-        close();
-        if (context) udev_unref(context);
-        if (library) dlclose(library);
+        if (fd >= 0) ::close(fd);
     }
 
-    template <typename F>
-    bool find(F& function, const char* name) {
-        function = reinterpret_cast<F>(dlsym(library, name));
-        return function != nullptr;
-    }
+    Source(const Source&) = delete;
+    Source& operator=(const Source&) = delete;
 
-    bool resolve() {
-        return find(udev_new, "udev_new") && find(udev_unref, "udev_unref") &&
-               find(udev_monitor_new_from_netlink, "udev_monitor_new_from_netlink") &&
-               find(udev_monitor_filter_add_match_subsystem_devtype,
-                    "udev_monitor_filter_add_match_subsystem_devtype") &&
-               find(udev_monitor_enable_receiving, "udev_monitor_enable_receiving") &&
-               find(udev_monitor_get_fd, "udev_monitor_get_fd") &&
-               find(udev_monitor_receive_device, "udev_monitor_receive_device") &&
-               find(udev_device_unref, "udev_device_unref") &&
-               find(udev_monitor_unref, "udev_monitor_unref");
-    }
-
-    bool open(const char* source) {
-        monitor = udev_monitor_new_from_netlink(context, source);
-        if (monitor &&
-            udev_monitor_filter_add_match_subsystem_devtype(monitor, "tty", nullptr) >= 0 &&
-            udev_monitor_filter_add_match_subsystem_devtype(monitor, "usb", nullptr) >= 0 &&
-            udev_monitor_enable_receiving(monitor) >= 0) {
-            fd = udev_monitor_get_fd(monitor);
-        }
-        if (fd < 0) close();
-        return fd >= 0;
-    }
-
-    void close() {
-        if (monitor) udev_monitor_unref(monitor);
-        monitor = nullptr;
-        fd = -1;
-    }
-
-    // Takes one message off the socket; true when it was a device the filter lets through.
+    // Takes one message off the socket; true when the kernel sent it and it is an event of
+    // the tty or usb subsystem.
     bool receive() {
-        udev_device* device = udev_monitor_receive_device(monitor);
-        if (!device) return false;
-        udev_device_unref(device);
-        return true;
+        char buffer[8192];  // the kernel's messages are at most 2048 bytes
+        sockaddr_nl sender{};
+        socklen_t size = sizeof sender;
+        const ssize_t n =
+            recvfrom(fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&sender), &size);
+        if (n <= 0 || size != sizeof sender) return false;
+        return isPortEvent(sender.nl_pid, std::string_view(buffer, static_cast<std::size_t>(n)));
     }
 };
 
-DeviceChangeMonitor::DeviceChangeMonitor(QObject* parent, const char* library)
-    : QObject(parent), source_(std::make_unique<Source>(library)) {
+DeviceChangeMonitor::DeviceChangeMonitor(QObject* parent)
+    : QObject(parent), source_(std::make_unique<Source>()) {
     if (source_->fd < 0) return;
     notifier_ = new QSocketNotifier(source_->fd, QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &DeviceChangeMonitor::receive);

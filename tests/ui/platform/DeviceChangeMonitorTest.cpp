@@ -1,4 +1,3 @@
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <linux/netlink.h>
 #include <poll.h>
@@ -10,35 +9,34 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "ui/platform/DeviceChangeMonitor.h"
 
 namespace tarvik {
 namespace {
 
-bool LibraryLoads(const char* name) {
-    // The probe's own handle keeps nothing loaded after the check.
-    void* h = dlopen(name, RTLD_NOW | RTLD_LOCAL);
-    if (h) dlclose(h);
-    return h != nullptr;
-}
-
-TEST(DeviceChangeMonitor, ActiveWhereLibudevIsInstalled) {
-    if (!LibraryLoads("libudev.so.1")) GTEST_SKIP() << "libudev.so.1 is not installed";
-    DeviceChangeMonitor monitor;
-    EXPECT_TRUE(monitor.active());
-}
-
-TEST(DeviceChangeMonitor, WithoutTheLibraryItIsInactiveAndQuiet) {
-    QObject owner;
-    auto* monitor = new DeviceChangeMonitor(&owner, "libtarvik-no-such-library.so.1");
-    EXPECT_FALSE(monitor->active());
-    QSignalSpy spy(monitor, &DeviceChangeMonitor::deviceChanged);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(spy.count(), 0);
-    // A library that loads but is not libudev leaves it inactive too.
-    DeviceChangeMonitor wrong(nullptr, "libc.so.6");
-    EXPECT_FALSE(wrong.active());
+// What the kernel sends on the uevent socket, and a process that poses as the kernel.
+TEST(DeviceChangeMonitor, OnlyTheKernelsTtyAndUsbEventsCount) {
+    using namespace std::string_view_literals;
+    const struct {
+        std::uint32_t sender;
+        std::string_view message;
+        bool counts;
+    } cases[] = {
+        {0, "add@/devices/pnp0/00:04/tty/ttyS0\0ACTION=add\0SUBSYSTEM=tty\0DEVNAME=ttyS0\0"sv,
+         true},
+        {0, "remove@/devices/pci0000:00/usb1/1-1\0ACTION=remove\0SUBSYSTEM=usb\0SEQNUM=7"sv, true},
+        {0, "change@/devices/virtual/mem/null\0ACTION=change\0SUBSYSTEM=mem\0"sv, false},
+        {0, "add@/devices/virtual/net/lo\0SUBSYSTEM=ttyish\0SUBSYSTEMS=tty\0"sv, false},
+        {0, "add@/devices/x/SUBSYSTEM=tty\0ACTION=add\0"sv, false},
+        {0, ""sv, false},
+        {4242, "change@/devices/virtual/tty/tty0\0ACTION=change\0SUBSYSTEM=tty\0"sv, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(isPortEvent(c.sender, c.message), c.counts)
+            << c.sender << " " << std::string(c.message);
+    }
 }
 
 // The kernel's own uevents, heard on a raw socket: the test's judge of whether this machine
@@ -92,7 +90,7 @@ TEST(DeviceChangeMonitor, OneSignalPerTtyEventAndNoneForOtherSubsystems) {
     if (access(kTty, W_OK) != 0 || access(kOther, W_OK) != 0)
         GTEST_SKIP() << "the uevent files are not writable here";
     DeviceChangeMonitor monitor;
-    if (!monitor.active()) GTEST_SKIP() << "no libudev monitor on this machine";
+    if (!monitor.active()) GTEST_SKIP() << "no uevent socket";
     KernelEvents kernel;
     if (!kernel.ok()) GTEST_SKIP() << "no uevent socket";
     QSignalSpy spy(&monitor, &DeviceChangeMonitor::deviceChanged);
