@@ -11,6 +11,10 @@ class Clock {
   public:
     virtual ~Clock() = default;
     virtual std::uint32_t ticks() const = 0;
+    // How far a reading may lag the clock the event loop's timers run on, in ms: a timer
+    // that is to fire once the count reaches a value waits this much longer to find it
+    // reached.
+    virtual std::uint32_t lagMs() const { return 0; }
 
     // The current count minus t, modulo 2^32: right across the counter's wrap-around.
     std::uint32_t ticksSince(std::uint32_t t) const { return ticks() - t; }
@@ -31,11 +35,12 @@ class Clock {
     }
 };
 
-// The system's monotonic clock, the one the standard library's steady clock and Qt's
-// timers read.
+// The system's monotonic clock.
 class MonotonicClock final : public Clock {
   public:
     std::uint32_t ticks() const override;
+    // The counter's step: it moves on the system's scheduler tick.
+    std::uint32_t lagMs() const override;
 };
 
 // A clock that moves only when told to; `step` is added after every reading, so a test

@@ -340,7 +340,10 @@ std::uint32_t Session::msUntilStatusChanges() const {
 
 void Session::scheduleStatus() {
     // Texts that change every millisecond are shown at the poll's pace, no faster.
-    const auto ms = static_cast<int>(std::max<std::uint32_t>(msUntilStatusChanges(), kPollMs));
+    // The clock's lag is added so that the wake-up finds the change there to show, not a
+    // moment ahead of it (which would cost another poll period, and show it late).
+    const auto ms =
+        static_cast<int>(std::max<std::uint32_t>(msUntilStatusChanges() + clock_.lagMs(), kPollMs));
     pollTimer_.setInterval(ms);
     if (running_) pollTimer_.start();
 }
