@@ -1,8 +1,6 @@
 #include "ui/platform/BellTone.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
+#include "ui/platform/ModulePath.h"
 
 namespace tarvik {
 
@@ -17,11 +15,7 @@ BellTone::~BellTone() {
 }
 
 QString BellTone::defaultModulePath() {
-    const QDir here(QCoreApplication::applicationDirPath());
-    QString beside = here.filePath(QLatin1String(kToneModuleName));
-    if (QFileInfo::exists(beside)) return beside;
-    return QDir::cleanPath(here.filePath(QStringLiteral(TARVIK_TONE_MODULE_FROM_PROGRAM "/") +
-                                         QLatin1String(kToneModuleName)));
+    return modulePath(kToneModuleName);
 }
 
 bool BellTone::ring() {

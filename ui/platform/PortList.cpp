@@ -1,11 +1,11 @@
 #include "ui/platform/PortList.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 
 #ifdef _WIN32
 #include "ui/platform/SerialPortLister.h"
+#else
+#include "ui/platform/ModulePath.h"
 #endif
 
 namespace tarvik {
@@ -21,11 +21,7 @@ PortList::PortList() : PortList(defaultModulePath()) {}
 PortList::PortList(QString modulePath) : modulePath_(std::move(modulePath)) {}
 
 QString PortList::defaultModulePath() {
-    const QDir here(QCoreApplication::applicationDirPath());
-    QString beside = here.filePath(QLatin1String(kPortsModuleName));
-    if (QFileInfo::exists(beside)) return beside;
-    return QDir::cleanPath(here.filePath(QStringLiteral(TARVIK_PORTS_MODULE_FROM_PROGRAM "/") +
-                                         QLatin1String(kPortsModuleName)));
+    return modulePath(kPortsModuleName);
 }
 
 #endif

@@ -6,15 +6,17 @@
 #include <QMediaDevices>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 #include "core/Clock.h"
+#include "support/Mappings.h"
 #include "ui/platform/AudioTone.h"
 #include "ui/platform/BellTone.h"
 
 namespace tarvik {
 namespace {
+
+using testing::isMapped;
 
 TEST(BellTone, SamplesAreAQuarterSecondOf440HertzInTheDevicesFormat) {
     struct Case {
@@ -62,23 +64,14 @@ TEST(BellTone, SamplesAreAQuarterSecondOf440HertzInTheDevicesFormat) {
     EXPECT_TRUE(toneSamples(QAudioFormat(), 440, 250).isEmpty());
 }
 
-// Whether a file whose path holds `name` is mapped into this process.
-bool mapped(const std::string& name) {
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);) {
-        if (line.find(name) != std::string::npos) return true;
-    }
-    return false;
-}
-
 TEST(BellTone, TheAudioOutputIsOpenedAtTheFirstBellOnly) {
     FakeClock clock(5000);
     {
         BellTone tone(clock, QStringLiteral(TONE_MODULE));
-        EXPECT_FALSE(mapped("libtarvik_tone")) << "nothing of the tone before a bell";
+        EXPECT_FALSE(isMapped("libtarvik_tone")) << "nothing of the tone before a bell";
         EXPECT_FALSE(tone.outputOpen());
         tone.ring();
-        EXPECT_TRUE(mapped("libtarvik_tone"));
+        EXPECT_TRUE(isMapped("libtarvik_tone"));
         EXPECT_TRUE(tone.outputOpen());
         EXPECT_EQ(tone.tonesAsked(), 1);
     }

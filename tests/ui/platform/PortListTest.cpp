@@ -4,29 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <QSerialPortInfo>
-#include <fstream>
 #include <string>
 
+#include "support/Mappings.h"
 #include "ui/platform/PortList.h"
 
 namespace tarvik {
 namespace {
 
-// Whether a file whose path holds `name` is mapped into this process.
-bool mapped(const std::string& name) {
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);) {
-        if (line.find(name) != std::string::npos) return true;
-    }
-    return false;
-}
+using testing::isMapped;
 
 TEST(PortList, TheModuleIsLoadedAtTheFirstListingAndListsWhatQtSerialPortLists) {
     PortList list(QStringLiteral(PORTS_MODULE));
-    EXPECT_FALSE(mapped("libtarvik_ports")) << "nothing of the module before a listing";
+    EXPECT_FALSE(isMapped("libtarvik_ports")) << "nothing of the module before a listing";
     EXPECT_FALSE(list.listerLoaded());
     const PortListing listing = list.list();
-    EXPECT_TRUE(mapped("libtarvik_ports"));
+    EXPECT_TRUE(isMapped("libtarvik_ports"));
     ASSERT_TRUE(list.listerLoaded());
     EXPECT_EQ(listing.failure.toStdString(), "");
 
