@@ -23,7 +23,8 @@ class GlyphSource {
 
     // cellWidth() x cellHeight() words, row after row, each 0 (background) or 0xFFFFFFFF
     // (ink). Only the bold and underline bits of `style` are looked at. The pointer stays
-    // valid as long as the source lives.
+    // valid as long as the source lives. A source may draw the masks of a style at the
+    // first ask for it; the screen asks when it first draws a cell in that style.
     virtual const std::uint32_t* glyph(std::uint8_t ch, std::uint8_t style) const = 0;
 };
 

@@ -6,12 +6,17 @@
 namespace tarvik {
 
 void TextScreen::setGlyphs(const GlyphSource& glyphs) {
+    glyphs_ = &glyphs;
+    loadedVariants_ = 0;
+}
+
+void TextScreen::loadVariant(int variant) {
     constexpr std::uint8_t kVariants[4] = {0, kStyleBold, kStyleUnderline,
                                            kStyleBold | kStyleUnderline};
-    for (int v = 0; v < 4; ++v) {
-        for (int ch = 0; ch < 256; ++ch)
-            glyphTable_[v][ch] = glyphs.glyph(static_cast<std::uint8_t>(ch), kVariants[v]);
-    }
+    for (int ch = 0; ch < 256; ++ch)
+        glyphTable_[variant][ch] =
+            glyphs_->glyph(static_cast<std::uint8_t>(ch), kVariants[variant]);
+    loadedVariants_ |= 1u << variant;
 }
 
 void TextScreen::erase(int col1, int row1, int col2, int row2) {
@@ -68,7 +73,7 @@ void TextScreen::tab() {
     const int first = cursorCol_;
     const int last = std::min(((first - 1) / 8 + 1) * 8, kCols);
     const CellColours c = attrs_.cellColours();
-    const std::uint32_t* space = glyphTable_[glyphVariant(c.style)][32];
+    const std::uint32_t* space = masksFor(c.style)[32];
     const Pixel ink = kPalette[c.textIndex];
     const Pixel back = kPalette[c.backIndex];
     for (int col = first; col <= last; ++col)

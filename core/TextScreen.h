@@ -51,8 +51,8 @@ class TextScreen {
 
     void drawCell(int col, int row, std::uint8_t ch) {
         const CellColours c = attrs_.cellColours();
-        layer_.drawGlyph(col - 1, row - 1, glyphTable_[glyphVariant(c.style)][ch],
-                         kPalette[c.textIndex], kPalette[c.backIndex]);
+        layer_.drawGlyph(col - 1, row - 1, masksFor(c.style)[ch], kPalette[c.textIndex],
+                         kPalette[c.backIndex]);
         if (col >= 1 && col <= kCols && row >= 1 && row <= kRows) [[likely]]
             grid_[(row - 1) * kCols + (col - 1)] = ch;
     }
@@ -114,7 +114,7 @@ class TextScreen {
     void putText(std::span<const std::uint8_t> run) {
         if (run.empty()) return;
         const CellColours c = attrs_.cellColours();
-        const std::array<const std::uint32_t*, 256>& masks = glyphTable_[glyphVariant(c.style)];
+        const std::array<const std::uint32_t*, 256>& masks = masksFor(c.style);
         const Pixel ink = kPalette[c.textIndex];
         const Pixel back = kPalette[c.backIndex];
         int col = cursorCol_;
@@ -173,6 +173,9 @@ class TextScreen {
 
     // A new cell font; the caller resets the text layer to the new cell size (which also
     // drops every mask of the old font the layer still holds) and clears the screen.
+    // `glyphs` must outlive its use here: the masks of a style are asked for when a cell
+    // is first drawn in it, so that a source can leave a style it is never asked for
+    // undrawn.
     void setGlyphs(const GlyphSource& glyphs);
 
   private:
@@ -180,6 +183,15 @@ class TextScreen {
     static int glyphVariant(std::uint8_t style) {
         return (style & kStyleBold) | ((style & kStyleUnderline) >> 1);
     }
+    // The masks of a style, looked up from the source the first time a cell is drawn in
+    // it: one test of a bit per character or run of text drawn.
+    const std::array<const std::uint32_t*, 256>& masksFor(std::uint8_t style) {
+        const int v = glyphVariant(style);
+        if ((loadedVariants_ & (1u << v)) == 0) [[unlikely]]
+            loadVariant(v);
+        return glyphTable_[v];
+    }
+    [[gnu::cold, gnu::noinline]] void loadVariant(int variant);
     void tab();
     // put for a control that does not move the cursor: out of line, for it is rare.
     void putOtherControl(std::uint8_t b);
@@ -200,7 +212,11 @@ class TextScreen {
 
     Attributes& attrs_;
     TextLayer& layer_;
-    // The masks of every byte in plain, bold, underlined and both, looked up once.
+    const GlyphSource* glyphs_ = nullptr;
+    // Which of the four tables below are filled: bit v for glyphTable_[v].
+    unsigned loadedVariants_ = 0;
+    // The masks of every byte in plain, bold, underlined and both, each table looked up
+    // once, when a cell is first drawn in its style.
     std::array<std::array<const std::uint32_t*, 256>, 4> glyphTable_{};
     ScreenEvents& events_;
     CaptureSink* capture_ = nullptr;

@@ -1,5 +1,8 @@
 #include "ui/render/GlyphAtlas.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -7,6 +10,7 @@
 #include <QPainter>
 #include <QRect>
 #include <algorithm>
+#include <new>
 #include <string_view>
 
 #include "core/CellGraphics.h"
@@ -196,19 +200,42 @@ std::unique_ptr<GlyphAtlas> GlyphAtlas::forWidth(const QFont& font, int cellWidt
     return Render(font, cellWidth, QFontMetrics(font).height(), set);
 }
 
+void GlyphAtlas::PagesDeleter::operator()(std::uint32_t* p) const {
+    munmap(p, bytes);
+}
+
 GlyphAtlas::GlyphAtlas(const QFont& font, int cellWidth, int cellHeight, CharacterSet set,
                        bool render)
     : font_(font), w_(cellWidth), h_(cellHeight), set_(set) {
-    masks_.assign(static_cast<std::size_t>(4) * 256 * w_ * h_, 0u);
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) / sizeof(std::uint32_t);
+    const std::size_t words = static_cast<std::size_t>(256) * w_ * h_;
+    variantStride_ = (words + page - 1) / page * page;
+    const std::size_t bytes = 4 * variantStride_ * sizeof(std::uint32_t);
+    void* pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED) throw std::bad_alloc();
+    masks_ = std::unique_ptr<std::uint32_t, PagesDeleter>(static_cast<std::uint32_t*>(pages),
+                                                          PagesDeleter{bytes});
     if (render) {
-        renderAll();
+        place();
+        ensureDrawn(0);
+        for (int ch = 0; ch < 256; ++ch) {
+            const std::uint32_t* mask = slot(0, ch);
+            blank_[ch] = std::all_of(mask, mask + w_ * h_, [](std::uint32_t p) { return p == 0; });
+        }
     } else {
+        // Every mask blank, as the fresh pages are.
+        drawn_.fill(true);
         blank_.fill(true);
     }
 }
 
-std::uint32_t* GlyphAtlas::slot(int variant, int ch) {
-    return masks_.data() + (static_cast<std::size_t>(variant) * 256 + ch) * w_ * h_;
+std::uint32_t* GlyphAtlas::slot(int variant, int ch) const {
+    return masks_.get() + static_cast<std::size_t>(variant) * variantStride_ +
+           static_cast<std::size_t>(ch) * w_ * h_;
+}
+
+int GlyphAtlas::variantOf(std::uint8_t style) {
+    return ((style & kStyleBold) ? 1 : 0) | ((style & kStyleUnderline) ? 2 : 0);
 }
 
 char32_t GlyphAtlas::character(std::uint8_t b) const {
@@ -216,56 +243,71 @@ char32_t GlyphAtlas::character(std::uint8_t b) const {
 }
 
 const std::uint32_t* GlyphAtlas::glyph(std::uint8_t ch, std::uint8_t style) const {
-    const int variant = ((style & kStyleBold) ? 1 : 0) | ((style & kStyleUnderline) ? 2 : 0);
-    return masks_.data() + (static_cast<std::size_t>(variant) * 256 + ch) * w_ * h_;
+    const int variant = variantOf(style);
+    ensureDrawn(variant);
+    return slot(variant, ch);
 }
 
-void GlyphAtlas::renderAll() {
-    // One placement for every character: the ASCII ink centred across the cell, and
-    // the baseline so that the spare rows are shared above and below (descenders
-    // reach the bottom when there are none).
+std::span<const std::byte> GlyphAtlas::maskMemory(std::uint8_t style) const {
+    return {reinterpret_cast<const std::byte*>(slot(variantOf(style), 0)),
+            variantStride_ * sizeof(std::uint32_t)};
+}
+
+void GlyphAtlas::ensureDrawn(int variant) const {
+    if (drawn_[variant]) return;
+    const int bold = variant & 1;
+    if (variant & 2) {
+        ensureDrawn(bold);
+        underline(bold);
+    } else {
+        renderFace(bold);
+    }
+    drawn_[variant] = true;
+}
+
+void GlyphAtlas::place() {
+    // One placement for every character in every style: the ASCII ink (plain and bold)
+    // centred across the cell, and the baseline so that the spare rows are shared above
+    // and below (descenders reach the bottom when there are none).
     const QRect ascii = asciiInk(font_, w_, h_);
     const int penX = (w_ - ascii.width()) / 2 - ascii.left();
     const int spare = h_ - ascii.height();
     const int baseline = spare >= 0 ? (spare - spare / 2) - ascii.top() : h_ - 1 - ascii.bottom();
     penOrigin_ = QPoint(penX, baseline);
+}
 
+void GlyphAtlas::renderFace(int bold) const {
+    const int penX = penOrigin_.x();
+    const int baseline = penOrigin_.y();
     Scratch scratch(reachFor(font_, w_, h_));
-    for (int bold = 0; bold < 2; ++bold) {
-        const QFont face = maskFont(font_, bold != 0);
-        for (int ch = 0; ch < 256; ++ch) {
-            std::uint32_t* mask = slot(bold, ch);
-            // Control bytes and DEL have no picture in a text font; they stay blank.
-            if (ch < 32 || ch == 127) continue;
-            const char32_t cp = character(static_cast<std::uint8_t>(ch));
-            if (drawCellGraphic(cp, w_, h_, mask)) continue;
-            const QRect ink = scratch.render(face, cp);
-            if (ink.isEmpty()) continue;
-            // Characters taller or wider than the ASCII set (accented capitals) move
-            // into the cell rather than lose their accents.
-            const int dx = penX + fitShift(penX + ink.left(), penX + ink.right(), w_);
-            const int dy = baseline + fitShift(baseline + ink.top(), baseline + ink.bottom(), h_);
-            for (int y = 0; y < h_; ++y) {
-                for (int x = 0; x < w_; ++x) {
-                    if (scratch.ink(x - dx, y - dy)) mask[y * w_ + x] = kInk;
-                }
+    const QFont face = maskFont(font_, bold != 0);
+    for (int ch = 0; ch < 256; ++ch) {
+        std::uint32_t* mask = slot(bold, ch);
+        // Control bytes and DEL have no picture in a text font; they stay blank.
+        if (ch < 32 || ch == 127) continue;
+        const char32_t cp = character(static_cast<std::uint8_t>(ch));
+        if (drawCellGraphic(cp, w_, h_, mask)) continue;
+        const QRect ink = scratch.render(face, cp);
+        if (ink.isEmpty()) continue;
+        // Characters taller or wider than the ASCII set (accented capitals) move
+        // into the cell rather than lose their accents.
+        const int dx = penX + fitShift(penX + ink.left(), penX + ink.right(), w_);
+        const int dy = baseline + fitShift(baseline + ink.top(), baseline + ink.bottom(), h_);
+        for (int y = 0; y < h_; ++y) {
+            for (int x = 0; x < w_; ++x) {
+                if (scratch.ink(x - dx, y - dy)) mask[y * w_ + x] = kInk;
             }
         }
     }
+}
 
-    for (int ch = 0; ch < 256; ++ch) {
-        const std::uint32_t* mask = slot(0, ch);
-        blank_[ch] = std::all_of(mask, mask + w_ * h_, [](std::uint32_t p) { return p == 0; });
-    }
-
+void GlyphAtlas::underline(int bold) const {
     const int rows = underlineRows(h_);
-    for (int bold = 0; bold < 2; ++bold) {
-        for (int ch = 0; ch < 256; ++ch) {
-            const std::uint32_t* base = slot(bold, ch);
-            std::uint32_t* under = slot(bold | 2, ch);
-            std::copy_n(base, w_ * h_, under);
-            std::fill(under + (h_ - rows) * w_, under + h_ * w_, kInk);
-        }
+    for (int ch = 0; ch < 256; ++ch) {
+        const std::uint32_t* base = slot(bold, ch);
+        std::uint32_t* under = slot(bold | 2, ch);
+        std::copy_n(base, w_ * h_, under);
+        std::fill(under + (h_ - rows) * w_, under + h_ * w_, kInk);
     }
 }
 

@@ -1,7 +1,8 @@
 // The cell font as a glyph source: every byte in the four styles the screen uses
-// (plain, bold, underline, bold and underline) rendered once from a QFont into
-// two-colour masks. Bytes 128-255 show code page 437; box-drawing and block characters
-// are drawn as geometry so that they join across cells.
+// (plain, bold, underline, bold and underline) rendered from a QFont into two-colour
+// masks, the plain ones at once and each other style when it is first asked for. Bytes
+// 128-255 show code page 437; box-drawing and block characters are drawn as geometry so
+// that they join across cells.
 //
 // Rendering fonts needs a QGuiApplication; the atlas does not create one.
 #pragma once
@@ -10,10 +11,11 @@
 #include <QPoint>
 #include <QString>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <vector>
+#include <span>
 
 #include "core/GlyphSource.h"
 
@@ -56,7 +58,12 @@ class GlyphAtlas final : public GlyphSource {
 
     int cellWidth() const override { return w_; }
     int cellHeight() const override { return h_; }
+    // Draws the masks of `style` when it is the first ask for that style.
     const std::uint32_t* glyph(std::uint8_t ch, std::uint8_t style) const override;
+
+    // The memory that holds the masks of a style, drawn or not; nothing is drawn by
+    // asking. Until a style is drawn its pages are untouched (not resident).
+    std::span<const std::byte> maskMemory(std::uint8_t style) const;
 
     // The font the masks were rendered from.
     const QFont& font() const { return font_; }
@@ -71,15 +78,33 @@ class GlyphAtlas final : public GlyphSource {
     QPoint penOrigin() const { return penOrigin_; }
 
   private:
+    // Zero-filled pages from the system, given back whole: memory not written stays
+    // unmapped, so a style never drawn costs nothing resident.
+    struct PagesDeleter {
+        std::size_t bytes;
+        void operator()(std::uint32_t* p) const;
+    };
+
     GlyphAtlas(const QFont& font, int cellWidth, int cellHeight, CharacterSet set, bool render);
-    std::uint32_t* slot(int variant, int ch);
-    void renderAll();
+    std::uint32_t* slot(int variant, int ch) const;
+    static int variantOf(std::uint8_t style);
+    // The masks of one variant (bit 0 bold, bit 1 underline) drawn, unless they are.
+    void ensureDrawn(int variant) const;
+    void place();
+    void renderFace(int bold) const;
+    void underline(int bold) const;
 
     QFont font_;
     int w_;
     int h_;
     CharacterSet set_;
-    std::vector<std::uint32_t> masks_;  // variant-major: 4 x 256 x (w_ * h_)
+    // Words from one variant's masks to the next: 256 x (w_ * h_), rounded up to whole
+    // pages so that drawing one variant touches no other's pages.
+    std::size_t variantStride_ = 0;
+    // variant-major: 4 x variantStride_ words. Drawing a variant later writes into it
+    // from const glyph(); the atlas is used on one thread.
+    std::unique_ptr<std::uint32_t, PagesDeleter> masks_;
+    mutable std::array<bool, 4> drawn_{};
     std::array<bool, 256> blank_{};
     QPoint penOrigin_;
 };
