@@ -163,22 +163,38 @@ QString GlyphAtlas::presetFamily() {
 std::unique_ptr<GlyphAtlas> GlyphAtlas::forPreset(int fontSize) {
     const std::optional<CellSize> cell = presetCell(fontSize);
     if (!cell || !haveGuiApplication()) return nullptr;
+    const int w = cell->width;
+    const int h = cell->height;
     QFont font(presetFamily());
-    // The largest pixel size whose ASCII glyphs, plain and bold, fit the cell. The sizes
-    // too big are most of those tried; a few characters rule them out.
-    int pixelSize = 1;
-    for (int px = 2 * cell->height; px > 1; --px) {
+    // The largest pixel size up to twice the cell's height whose ASCII glyphs, plain and
+    // bold, fit the cell (1 when none does). A few characters rule out a size that is too
+    // big; only a size they fit is tried whole.
+    const auto fitsAt = [&](int px) {
         font.setPixelSize(px);
-        if (!fits(reachingInk(font, cell->width, cell->height), cell->width, cell->height)) {
-            continue;
-        }
-        if (fits(asciiInk(font, cell->width, cell->height), cell->width, cell->height)) {
-            pixelSize = px;
-            break;
-        }
+        return fits(reachingInk(font, w, h), w, h) && fits(asciiInk(font, w, h), w, h);
+    };
+    const int largest = 2 * h;
+    // Every size tried leaves a font engine in Qt's cache for the rest of the run: the
+    // search starts from the size that the reaching characters' ink at the cell's height
+    // scales to, and walks from there only as far as the answer, instead of down from
+    // the largest size.
+    font.setPixelSize(h);
+    const QRect probe = reachingInk(font, w, h);
+    int pixelSize = largest;
+    if (!probe.isEmpty()) {
+        const double scale = std::min(static_cast<double>(w) / probe.width(),
+                                      static_cast<double>(h) / probe.height());
+        pixelSize = std::clamp(static_cast<int>(h * scale), 2, largest);
+    }
+    if (fitsAt(pixelSize)) {
+        while (pixelSize < largest && fitsAt(pixelSize + 1)) ++pixelSize;
+    } else {
+        do {
+            --pixelSize;
+        } while (pixelSize > 1 && !fitsAt(pixelSize));
     }
     font.setPixelSize(pixelSize);
-    return Render(font, cell->width, cell->height);
+    return Render(font, w, h);
 }
 
 std::unique_ptr<GlyphAtlas> GlyphAtlas::blankPreset(int fontSize) {

@@ -20,6 +20,9 @@ constexpr std::uint8_t kPlain = 0, kBold = kStyleBold, kUnder = kStyleUnderline,
 
 struct PresetCase {
     int fontSize, width, height;
+    // The pixel size of the preset family (DejaVu Sans Mono) whose glyphs fit the cell:
+    // the largest, plain and bold.
+    int pixelSize;
 };
 
 class AtlasPreset : public ::testing::TestWithParam<PresetCase> {
@@ -80,6 +83,9 @@ TEST_P(AtlasPreset, HasTheExactCellSize) {
     EXPECT_EQ(cell->height, h());
     EXPECT_EQ(a().font().family(), GlyphAtlas::presetFamily());
     EXPECT_GT(a().font().pixelSize(), 0);
+    if (GlyphAtlas::presetFamily() == QLatin1String("DejaVu Sans Mono")) {
+        EXPECT_EQ(a().font().pixelSize(), GetParam().pixelSize);
+    }
 }
 
 TEST_P(AtlasPreset, EveryMaskWordIsInkOrBackground) {
@@ -239,8 +245,8 @@ TEST_P(AtlasPreset, BlocksAndShadesFillTheirShareOfTheCell) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Presets, AtlasPreset,
-                         ::testing::Values(PresetCase{9, 8, 12}, PresetCase{12, 12, 16},
-                                           PresetCase{14, 10, 18}),
+                         ::testing::Values(PresetCase{9, 8, 12, 11}, PresetCase{12, 12, 16, 15},
+                                           PresetCase{14, 10, 18, 16}),
                          [](const auto& p) { return "Size" + std::to_string(p.param.fontSize); });
 
 TEST(GlyphAtlas, OnlyThePresetSizesHaveACell) {
