@@ -79,8 +79,10 @@ std::vector<Pixel> painted(const GlyphSource& glyphs, std::uint8_t ch, std::uint
                            const Attributes& attrs) {
     const CellColours c = attrs.cellColours();
     const std::uint32_t* m = glyphs.glyph(ch, style);
+    const int cells = glyphs.cellWidth() * glyphs.cellHeight();
     std::vector<Pixel> out;
-    for (int i = 0; i < glyphs.cellWidth() * glyphs.cellHeight(); ++i) {
+    out.reserve(static_cast<std::size_t>(cells));
+    for (int i = 0; i < cells; ++i) {
         out.push_back(m[i] != 0 ? kPalette[c.textIndex] : kPalette[c.backIndex]);
     }
     return out;
@@ -144,11 +146,12 @@ TEST(CellStyles, EveryStyleDrawsThePixelsItAlwaysDrew) {
 // How many of the pages of `memory` are resident.
 std::size_t residentPages(std::span<const std::byte> memory) {
     const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    const auto start = reinterpret_cast<std::uintptr_t>(memory.data()) / page * page;
-    const std::size_t pages =
-        (reinterpret_cast<std::uintptr_t>(memory.data()) + memory.size() - start + page - 1) / page;
+    // From the start of the page the memory begins in.
+    const std::size_t offset = reinterpret_cast<std::uintptr_t>(memory.data()) % page;
+    const std::byte* start = memory.data() - offset;
+    const std::size_t pages = (offset + memory.size() + page - 1) / page;
     std::vector<unsigned char> in(pages);
-    EXPECT_EQ(mincore(reinterpret_cast<void*>(start), pages * page, in.data()), 0);
+    EXPECT_EQ(mincore(const_cast<std::byte*>(start), pages * page, in.data()), 0);
     std::size_t n = 0;
     for (const unsigned char c : in) n += c & 1;
     return n;
