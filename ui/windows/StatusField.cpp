@@ -118,15 +118,28 @@ StatusField::StatusField(std::string_view text, const StatusGlyphs& glyphs, int 
     setAlignment(Qt::AlignCenter);
     setFont(glyphs.font());
     setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
-    // A field that fits its text is still of fixed size between texts, so that a new text
-    // asks no layout of the window. Its size waits for fit(): measuring looks the font up.
-    setFixedSize(fitsText_ ? QSize(0, kUnfittedHeight) : QSize(fixedWidth, 14));
+    // A field that fits its text waits for fit() to take its size: measuring looks the font
+    // up.
+    if (fitsText_) {
+        resize(0, kUnfittedHeight);
+    } else {
+        setFixedSize(fixedWidth, 14);
+    }
 }
 
 void StatusField::fit() {
     if (fitted_) return;
     fitted_ = true;
-    if (fitsText_) setFixedSize(sizeHint());
+    if (fitsText_) fitText();
+}
+
+void StatusField::fitText() {
+    // A label's size hint is never smaller than its minimum size, which for a field of
+    // fixed size is the size it has: the minimum goes first, or a field would only grow.
+    // Between texts the field is of fixed size, so that a new text asks no layout of the
+    // window.
+    setMinimumSize(0, 0);
+    setFixedSize(sizeHint());
 }
 
 void StatusField::showText(std::string_view text) {
@@ -136,7 +149,7 @@ void StatusField::showText(std::string_view text) {
     const bool sameWidth = glyphs_.fixedPitch() && text.size() == shown_.size();
     shown_ = text;
     setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
-    if (fitsText_ && fitted_ && !sameWidth) setFixedSize(sizeHint());
+    if (fitsText_ && fitted_ && !sameWidth) fitText();
 }
 
 void StatusField::showBackground(QColor background) {

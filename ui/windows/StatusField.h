@@ -85,6 +85,8 @@ class StatusField : public QLabel {
     void mouseMoveEvent(QMouseEvent* event) override;
 
   private:
+    void fitText();
+
     const StatusGlyphs& glyphs_;
     const bool fitsText_;
     bool fitted_ = false;

@@ -92,5 +92,31 @@ TEST(StatusField, OnlyAFixedPitchFaceIsDrawnItsOwnWay) {
     EXPECT_FALSE(varying.covers(QStringLiteral("0"), proportional, Qt::black, 1));
 }
 
+// A field that fits its text takes the size a label gives each text, shorter ones too, and
+// from its fit() on: a face of lines shorter than the unfitted height as well.
+TEST(StatusField, AFieldThatFitsItsTextTakesTheSizeOfEachText) {
+    QFont small = statusFont();
+    small.setPixelSize(7);
+    for (const QFont& font : {statusFont(), small}) {
+        SCOPED_TRACE(font.pixelSize());
+        const StatusGlyphs glyphs(font, Qt::black);
+        const auto labelSize = [&](const char* text) {
+            QLabel label{QLatin1String(text)};
+            label.setFont(font);
+            label.setAlignment(Qt::AlignCenter);
+            return label.sizeHint();
+        };
+        StatusField field("00000", glyphs, 0, nullptr);
+        EXPECT_EQ(field.height(), StatusField::kUnfittedHeight);
+        field.fit();
+        EXPECT_EQ(field.size(), labelSize("00000"));
+        for (const char* text : {"12ms", "1.5s", "00000", "0ms", "[000123]", ">1min"}) {
+            field.showText(text);
+            EXPECT_EQ(field.size(), labelSize(text)) << text;
+            EXPECT_EQ(field.minimumSize(), field.maximumSize()) << "not of fixed size";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tarvik::testing
