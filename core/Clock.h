@@ -53,13 +53,16 @@ class FakeClock final : public Clock {
         now_ += step_;
         return t;
     }
+    std::uint32_t lagMs() const override { return lag_; }
     void set(std::uint32_t t) { now_ = t; }
     void advance(std::uint32_t ms) { now_ += ms; }
     void setStep(std::uint32_t ms) { step_ = ms; }
+    void setLag(std::uint32_t ms) { lag_ = ms; }
 
   private:
     mutable std::uint32_t now_;
     std::uint32_t step_ = 0;
+    std::uint32_t lag_ = 0;
 };
 
 }  // namespace tarvik

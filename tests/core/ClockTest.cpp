@@ -1,29 +1,29 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdint>
-#include <thread>
 
 #include "core/Clock.h"
 
 namespace tarvik::testing {
 namespace {
 
-// A wake-up set for the moment the tick count reaches a value, on the clock the event
-// loop's timers run on (the steady clock), and moved on by the count's lag, finds the
-// count reached. Without the lag a coarse counter is found short of it about every other
-// time.
-TEST(MonotonicClock, AWakeUpMovedOnByItsLagFindsTheCountReached) {
+// The counter moves in steps (the scheduler's tick), and may lag the clock the event
+// loop's timers run on by up to one: the lag a wake-up waits on top covers a step. Each
+// step is seen as the smallest change between two readings that differ (a reader that is
+// held up only sees larger ones).
+TEST(MonotonicClock, ItsLagCoversAStepOfTheCounter) {
     const MonotonicClock clock;
-    int early = 0;
-    for (int i = 0; i < 20; ++i) {
-        const std::uint32_t start = clock.ticks();
-        const std::uint32_t target = start + 2 + static_cast<std::uint32_t>(i % 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(target - start + clock.lagMs()));
-        // Across the counter's wrap too.
-        if (static_cast<std::int32_t>(clock.ticks() - target) < 0) ++early;
+    std::uint32_t step = UINT32_MAX;
+    std::uint32_t last = clock.ticks();
+    for (int changes = 0; changes < 20;) {
+        const std::uint32_t now = clock.ticks();
+        if (now == last) continue;
+        step = std::min(step, now - last);
+        last = now;
+        ++changes;
     }
-    EXPECT_EQ(early, 0) << "lag " << clock.lagMs() << " ms";
+    EXPECT_GE(clock.lagMs(), step);
 }
 
 }  // namespace

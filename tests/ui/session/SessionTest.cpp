@@ -15,6 +15,7 @@
 #include <iterator>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "core/Clock.h"
 #include "core/StatusText.h"
@@ -472,6 +473,16 @@ TEST_F(SessionArrivalTest, AnIdleLineSchedulesNoWakeBeforeTheNextVisibleChange) 
         EXPECT_FALSE(session.drainTimer().isActive());
         EXPECT_FALSE(session.drainAgainTimer().isActive());
     }
+
+    // A counter that lags the timers' clock: the wake-up waits the lag on top, so that it
+    // finds the change there to show; the poll's pace stays the floor.
+    clock.setLag(4);
+    for (const auto& [blinkAt, wake] : {std::pair{120u, 384}, std::pair{990u, 15}}) {
+        clock.set(3000000 + blinkAt);
+        session.onPollTick();
+        EXPECT_EQ(session.pollTimer().interval(), wake) << blinkAt;
+    }
+    clock.setLag(0);
 
     // Offline the ages are hidden; while the port is checked, or a break is on the line,
     // the poll ticks as it must for the other thread and the break step.
