@@ -1,7 +1,11 @@
 #include "ui/render/GlyphAtlas.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/mman.h>
 #include <unistd.h>
+#endif
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -216,19 +220,49 @@ std::unique_ptr<GlyphAtlas> GlyphAtlas::forWidth(const QFont& font, int cellWidt
     return Render(font, cellWidth, QFontMetrics(font).height(), set);
 }
 
+namespace {
+
+// Memory of its own from the system, in whole pages that stay untouched, and so not
+// resident, until written.
+std::size_t pageBytes() {
+#ifdef _WIN32
+    SYSTEM_INFO info{};
+    GetSystemInfo(&info);
+    return info.dwPageSize;
+#else
+    return static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+#endif
+}
+
+void* takePages(std::size_t bytes) {
+#ifdef _WIN32
+    void* pages = VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+    if (pages == nullptr) throw std::bad_alloc();
+#else
+    void* pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED) throw std::bad_alloc();
+#endif
+    return pages;
+}
+
+}  // namespace
+
 void GlyphAtlas::PagesDeleter::operator()(std::uint32_t* p) const {
+#ifdef _WIN32
+    VirtualFree(p, 0, MEM_RELEASE);
+#else
     munmap(p, bytes);
+#endif
 }
 
 GlyphAtlas::GlyphAtlas(const QFont& font, int cellWidth, int cellHeight, CharacterSet set,
                        bool render)
     : font_(font), w_(cellWidth), h_(cellHeight), set_(set) {
-    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) / sizeof(std::uint32_t);
+    const std::size_t page = pageBytes() / sizeof(std::uint32_t);
     const std::size_t words = static_cast<std::size_t>(256) * w_ * h_;
     variantStride_ = (words + page - 1) / page * page;
     const std::size_t bytes = 4 * variantStride_ * sizeof(std::uint32_t);
-    void* pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (pages == MAP_FAILED) throw std::bad_alloc();
+    void* pages = takePages(bytes);
     masks_ = std::unique_ptr<std::uint32_t, PagesDeleter>(static_cast<std::uint32_t*>(pages),
                                                           PagesDeleter{bytes});
     if (render) {
