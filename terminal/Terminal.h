@@ -107,7 +107,7 @@ class Terminal {
     void postMessage(std::string text) { pendingMessage_.set(std::move(text)); }
 
     const TextScreen& screen() const { return screen_; }
-    // Cursor moved or anything drawn since the last take (the cursor block's blink).
+    // The cursor moved or anything drawn since the last take (the cursor block's blink).
     bool takeCursorDirty() { return screen_.takeCursorDirty(); }
     const Attributes& attributes() const { return attrs_; }
     Attributes& attributes() { return attrs_; }

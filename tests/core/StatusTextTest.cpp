@@ -75,7 +75,7 @@ TEST(StatusText, MarkerColoursChangeAtTheirBounds) {
     EXPECT_EQ(pasteModeColour(501), 0x00FF00u);
 }
 
-TEST(StatusText, CommandWindowStatusNamesTheMouseMode) {
+TEST(StatusText, CommandWindowStatusNamesTheMouseEncoding) {
     EXPECT_EQ(commandStatusText(7, 0, 1, 24, false, MouseEncoding::Sgr),
               "FG=7  BG=0  TM=01  BM=24");
     EXPECT_EQ(commandStatusText(3, 4, 2, 20, true, MouseEncoding::X10),

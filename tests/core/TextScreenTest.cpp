@@ -122,7 +122,7 @@ TEST_F(TextScreenTest, CaptureGetsTextAndLayoutControlsOnly) {
     EXPECT_EQ(screen.lastShownChar(), 0xFF);
 }
 
-TEST_F(TextScreenTest, EraseRectOrdersCornersAndClipsToTheGrid) {
+TEST_F(TextScreenTest, EraseOrdersCornersAndClipsToTheGrid) {
     for (int r = 1; r <= 3; ++r) {
         screen.setCursor(1, r);
         feed(std::string(80, 'x'));

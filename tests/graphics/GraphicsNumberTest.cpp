@@ -54,7 +54,7 @@ const NumberCase kNumberCases[] = {
     {.name = "BeyondInt64ByExponent", .text = "1e19", .value = kRejected},
     {.name = "HugeExponent", .text = "1e400", .value = kRejected},
     {.name = "TinyExponentIsZero", .text = "1e-400", .value = 0},
-    {.name = "Empty", .text = "", .value = kRejected},
+    {.name = "NoText", .text = "", .value = kRejected},
     {.name = "SignOnlyPlus", .text = "+", .value = kRejected},
     {.name = "SignOnlyMinus", .text = "-", .value = kRejected},
     {.name = "PointOnly", .text = ".", .value = kRejected},

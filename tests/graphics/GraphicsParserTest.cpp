@@ -87,7 +87,7 @@ const ParseCase kParseCases[] = {
     {.name = "UnknownWord", .text = "CIRCLE 1,2,3", .pass = false},
     {.name = "UnknownLetter", .text = "X 1 2", .pass = false},
     {.name = "OnlySeparators", .text = " ,; \t", .pass = false},
-    {.name = "Empty", .text = "", .pass = false},
+    {.name = "NoText", .text = "", .pass = false},
 };
 
 // Failures name the case rather than dump its bytes.

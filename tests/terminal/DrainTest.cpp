@@ -81,7 +81,7 @@ TEST_F(DrainTest, ASequenceCutByTheRingsEndOrByATicksShareIsCarriedOutTheSame) {
             SCOPED_TRACE(::testing::Message() << "share " << share << ", cut " << beforeEnd);
             terminal->startUp();
             terminal->attributes().applySgr(0);
-            // Empty ring slots up to `beforeEnd` before the end of the array.
+            // Unused ring slots up to `beforeEnd` before the end of the array.
             terminal->holdBackDrain(0);
             const std::size_t at = terminal->ring().totalFilled() % ReceiveRing::kSize;
             for (std::size_t left = (2 * ReceiveRing::kSize - beforeEnd - at) % ReceiveRing::kSize;

@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--fg", "3"},
                    esc("[32m") + esc("[0m"),
                    {{"attrs/fg", 3}}},
-        StreamCase{"ScrollRegionAndMouseMode",
+        StreamCase{"ScrollRegionAndMouseEncoding",
                    {},
                    esc("[5;10r") + esc("[?9h") + esc("[?1006h"),
                    {{"margins/top", 5},

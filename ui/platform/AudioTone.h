@@ -25,7 +25,7 @@ class AudioTone final : public ToneOutput {
 };
 
 // `ms` milliseconds of a sine tone of `hz` in `format`, every channel alike, faded in and
-// out over a few milliseconds so that it starts and stops without a click. Empty for a
+// out over a few milliseconds so that it starts and stops without a click. No bytes for a
 // format without samples it can write.
 QByteArray toneSamples(const QAudioFormat& format, int hz, int ms);
 

@@ -16,7 +16,7 @@ namespace tarvik {
 // The ports listed, or why there is no list.
 struct PortListing {
     QList<SystemPort> ports;
-    // Empty when the system's list was read, even a list of no port.
+    // No text when the system's list was read, even a list of no port.
     QString failure;
 };
 

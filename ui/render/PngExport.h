@@ -14,7 +14,7 @@ namespace tarvik {
 QImage toRgbImage(const Bitmap& bitmap);
 
 // The picture as the bytes of a PNG file, made in memory so that the caller writes the
-// file and sees every failure of that. Empty, and `why` set, when there is no picture.
+// file and sees every failure of that. No bytes, and `why` set, when there is no picture.
 QByteArray encodePng(const Bitmap& bitmap, QString& why);
 QByteArray encodePng(const TextLayer& layer, QString& why);
 

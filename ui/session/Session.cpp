@@ -100,7 +100,7 @@ bool Session::startPaste(std::string_view text) {
     return started;
 }
 
-void Session::resetTerminal() {
+void Session::reset() {
     stopCapture();
     terminal_->discardReceived();
     paste_.cancel();

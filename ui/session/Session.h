@@ -179,7 +179,7 @@ class Session : public QObject,
     // The terminal back to the state of a fresh start, without touching the link, in this
     // order: the capture stopped (as stopCapture does), the bytes not yet drained dropped,
     // the paste cancelled, then the terminal's own reset. Nothing is sent.
-    void resetTerminal();
+    void reset();
 
     const QTimer& pollTimer() const { return pollTimer_; }
     const QTimer& drainTimer() const { return drainTimer_; }

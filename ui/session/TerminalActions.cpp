@@ -73,8 +73,8 @@ void TerminalActions::discardReceived() {
     session_.showChanges();
 }
 
-void TerminalActions::resetTerminal() {
-    session_.resetTerminal();
+void TerminalActions::reset() {
+    session_.reset();
     session_.showChanges();
 }
 

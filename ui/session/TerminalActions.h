@@ -35,7 +35,7 @@ class TerminalActions {
     void clearOverlay();
     void clearText();
     void discardReceived();
-    void resetTerminal();
+    void reset();
     void requestBreak();
     void addLogSeparator();
 

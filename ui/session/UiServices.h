@@ -17,7 +17,7 @@ namespace tarvik {
 // The names of the serial ports the system knows, or why it could not list them.
 struct PortNames {
     QStringList names;  // in no particular order
-    // Empty when the system's list was read, even a list of no port.
+    // No text when the system's list was read, even a list of no port.
     QString failure;
 };
 

@@ -41,7 +41,7 @@ class CopyView : public QTextEdit {
     // Shows the snapshot, enabled and focused, its first `historyLines` lines above the
     // view's top: the screen's first row stands at the top.
     void showSnapshot(const QString& text, int historyLines = 0);
-    // Empty, disabled and hidden.
+    // Emptied, disabled and hidden.
     void dismiss();
 
     // A key that went down or came up while the view shows, wherever it was sent: true

@@ -164,7 +164,7 @@ std::vector<WindowCommand> MainWindow::commandTable() {
                                   {m.commandWindowAction(), 0, [this] { showCommandWindow(); }},
                                   {nullptr, kEnterKey, [&a] { a.addLogSeparator(); }},
                                   {nullptr, 'B', [&a] { a.requestBreak(); }},
-                                  {nullptr, 'R', [&a] { a.resetTerminal(); }},
+                                  {nullptr, 'R', [&a] { a.reset(); }},
                               });
     return table;
 }

@@ -195,7 +195,7 @@ TEST_F(SessionTest, TheResetStopsTheCaptureDropsWhatWaitsAndCancelsThePaste) {
             {reinterpret_cast<const std::uint8_t*>(waiting.data()), waiting.size()});
         ASSERT_TRUE(session.paste().start("a long paste\r")) << c.name;
 
-        session.resetTerminal();
+        session.reset();
         disk.reset();
 
         EXPECT_FALSE(session.logging()) << c.name;

@@ -79,7 +79,7 @@ TEST_F(CommandWindow, ASeparatorLeavesTheListWhereTheUserScrolledIt) {
     EXPECT_EQ(shownLines().last(), "000061  PASS: <ESC>[H");
 }
 
-TEST_F(CommandWindow, StatusShowsColoursMarginsAndMouseMode) {
+TEST_F(CommandWindow, StatusShowsColoursMarginsAndMouseEncoding) {
     program->showCommandWindow();
     session().onPollTick();
     EXPECT_EQ(commandWindow().stateLabel()->text(), "FG=7  BG=0  TM=01  BM=24");
