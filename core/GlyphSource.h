@@ -14,6 +14,15 @@ enum StyleBit : std::uint8_t {
     kStyleStrikeOut = 1 << 3,
 };
 
+// The styles a mask is drawn in, as an index (bit 0 bold, bit 1 underline): plain, bold,
+// underline, bold and underline. The other style bits draw no other mask.
+inline constexpr int kGlyphVariants = 4;
+constexpr int glyphVariant(std::uint8_t style) {
+    return (style & kStyleBold) | ((style & kStyleUnderline) >> 1);
+}
+inline constexpr std::uint8_t kVariantStyles[kGlyphVariants] = {0, kStyleBold, kStyleUnderline,
+                                                                kStyleBold | kStyleUnderline};
+
 class GlyphSource {
   public:
     virtual ~GlyphSource() = default;

@@ -36,7 +36,7 @@ class SyntheticGlyphs final : public GlyphSource {
     int cellWidth() const override { return w_; }
     int cellHeight() const override { return h_; }
     const std::uint32_t* glyph(std::uint8_t ch, std::uint8_t style) const override {
-        const int s = ((style & kStyleBold) ? 1 : 0) | ((style & kStyleUnderline) ? 2 : 0);
+        const int s = glyphVariant(style);
         return masks_.data() + (static_cast<std::size_t>(s) * 256 + ch) * w_ * h_;
     }
 

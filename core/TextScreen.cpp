@@ -11,11 +11,9 @@ void TextScreen::setGlyphs(const GlyphSource& glyphs) {
 }
 
 void TextScreen::loadVariant(int variant) {
-    constexpr std::uint8_t kVariants[4] = {0, kStyleBold, kStyleUnderline,
-                                           kStyleBold | kStyleUnderline};
     for (int ch = 0; ch < 256; ++ch)
         glyphTable_[variant][ch] =
-            glyphs_->glyph(static_cast<std::uint8_t>(ch), kVariants[variant]);
+            glyphs_->glyph(static_cast<std::uint8_t>(ch), kVariantStyles[variant]);
     loadedVariants_ |= 1u << variant;
 }
 

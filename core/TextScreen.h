@@ -180,9 +180,6 @@ class TextScreen {
 
   private:
     // Bold is bit 0 and underline bit 2 of the style set; they pick one of four tables.
-    static int glyphVariant(std::uint8_t style) {
-        return (style & kStyleBold) | ((style & kStyleUnderline) >> 1);
-    }
     // The masks of a style, looked up from the source the first time a cell is drawn in
     // it: one test of a bit per character or run of text drawn.
     const std::array<const std::uint32_t*, 256>& masksFor(std::uint8_t style) {
@@ -217,7 +214,7 @@ class TextScreen {
     unsigned loadedVariants_ = 0;
     // The masks of every byte in plain, bold, underlined and both, each table looked up
     // once, when a cell is first drawn in its style.
-    std::array<std::array<const std::uint32_t*, 256>, 4> glyphTable_{};
+    std::array<std::array<const std::uint32_t*, 256>, kGlyphVariants> glyphTable_{};
     ScreenEvents& events_;
     CaptureSink* capture_ = nullptr;
 

@@ -261,7 +261,7 @@ GlyphAtlas::GlyphAtlas(const QFont& font, int cellWidth, int cellHeight, Charact
     const std::size_t page = pageBytes() / sizeof(std::uint32_t);
     const std::size_t words = static_cast<std::size_t>(256) * w_ * h_;
     variantStride_ = (words + page - 1) / page * page;
-    const std::size_t bytes = 4 * variantStride_ * sizeof(std::uint32_t);
+    const std::size_t bytes = kGlyphVariants * variantStride_ * sizeof(std::uint32_t);
     void* pages = takePages(bytes);
     masks_ = std::unique_ptr<std::uint32_t, PagesDeleter>(static_cast<std::uint32_t*>(pages),
                                                           PagesDeleter{bytes});
@@ -284,22 +284,18 @@ std::uint32_t* GlyphAtlas::slot(int variant, int ch) const {
            static_cast<std::size_t>(ch) * w_ * h_;
 }
 
-int GlyphAtlas::variantOf(std::uint8_t style) {
-    return ((style & kStyleBold) ? 1 : 0) | ((style & kStyleUnderline) ? 2 : 0);
-}
-
 char32_t GlyphAtlas::character(std::uint8_t b) const {
     return set_ == CharacterSet::Oem ? cp437ToUnicode(b) : char32_t{b};
 }
 
 const std::uint32_t* GlyphAtlas::glyph(std::uint8_t ch, std::uint8_t style) const {
-    const int variant = variantOf(style);
+    const int variant = glyphVariant(style);
     ensureDrawn(variant);
     return slot(variant, ch);
 }
 
 std::span<const std::byte> GlyphAtlas::maskMemory(std::uint8_t style) const {
-    return {reinterpret_cast<const std::byte*>(slot(variantOf(style), 0)),
+    return {reinterpret_cast<const std::byte*>(slot(glyphVariant(style), 0)),
             variantStride_ * sizeof(std::uint32_t)};
 }
 

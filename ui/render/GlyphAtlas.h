@@ -87,7 +87,6 @@ class GlyphAtlas final : public GlyphSource {
 
     GlyphAtlas(const QFont& font, int cellWidth, int cellHeight, CharacterSet set, bool render);
     std::uint32_t* slot(int variant, int ch) const;
-    static int variantOf(std::uint8_t style);
     // The masks of one variant (bit 0 bold, bit 1 underline) drawn, unless they are.
     void ensureDrawn(int variant) const;
     void place();
@@ -104,7 +103,7 @@ class GlyphAtlas final : public GlyphSource {
     // variant-major: 4 x variantStride_ words. Drawing a variant later writes into it
     // from const glyph(); the atlas is used on one thread.
     std::unique_ptr<std::uint32_t, PagesDeleter> masks_;
-    mutable std::array<bool, 4> drawn_{};
+    mutable std::array<bool, kGlyphVariants> drawn_{};
     std::array<bool, 256> blank_{};
     QPoint penOrigin_;
 };
