@@ -52,8 +52,6 @@ StatusField* StatusBar::makeLabel(const char* name, int left, const char* captio
 }
 
 void StatusBar::fit() {
-    if (fitted_) return;
-    fitted_ = true;
     glyphs_.prepare();
     for (StatusField* field : fields()) field->fit();
 }

@@ -56,7 +56,7 @@ class StatusBar {
     // glyphs, once. Until then the line is StatusField::kUnfittedHeight high, and those
     // fields take no room.
     void fit();
-    bool fitted() const { return fitted_; }
+    bool fitted() const { return glyphs_.prepared(); }
 
     int height() const { return positionLabel_->height(); }
     // The rightmost pixel column any field covers.
@@ -82,7 +82,6 @@ class StatusBar {
 
     QWidget& window_;
     StatusGlyphs glyphs_;
-    bool fitted_ = false;
     StatusField* positionLabel_;
     StatusField* rxAgeLabel_;
     StatusField* txAgeLabel_;

@@ -29,6 +29,7 @@ class StatusGlyphs {
 
     // Measures the face, lays the characters out and checks them, once.
     void prepare();
+    bool prepared() const { return prepared_; }
 
     const QFont& font() const { return font_; }
     // Whether every printable ASCII character is as wide as every other in the face
